@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+// The game's entry point: parses the command line, sets up the engine's services, loads the first
+// scene and runs the frame loop. registerGameTypes describes the game's components.
+//   contrail --headless --scene NAME [--seconds S] [--seed N] [--content DIR] [--prefs FILE]
+int AppMain(int argc, char** argv, void (*registerGameTypes)());
+
+}  // namespace engine
