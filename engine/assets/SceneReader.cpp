@@ -40,11 +40,11 @@ std::vector<std::unique_ptr<GameObject>> SceneReader::ReadScene(const Json& docu
     for (auto it = document.begin(); it != document.end(); ++it) {
         if (it.key() != "objects" && !IsComment(it.key())) {
             PlaceScope place(*this, it.key());
-            Fail("only \"objects\" at the top, found unknown key '" + it.key() + "'");
+            Fail("expected only \"objects\" at the top, found unknown key '" + it.key() + "'");
         }
     }
     const auto objects = document.find("objects");
-    if (objects == document.end()) Fail("an \"objects\" array at the top, found none");
+    if (objects == document.end()) Fail("expected an \"objects\" array at the top, found none");
     if (!objects->is_array()) {
         PlaceScope place(*this, "objects");
         Fail("an array of objects", *objects);
@@ -74,7 +74,7 @@ GameObject* SceneReader::ReadObject(const Json& json, Transform* parent) {
         for (const char* key : keys) known = known || it.key() == key;
         if (!known) {
             PlaceScope place(*this, it.key());
-            Fail("an object key (name, tag, layer, active, transform, components, children, prefab), found unknown "
+            Fail("expected an object key (name, tag, layer, active, transform, components, children, prefab), found unknown "
                  "key '" + it.key() + "'");
         }
     }
@@ -100,7 +100,7 @@ GameObject* SceneReader::ReadPrefabUse(const Json& json, Transform* parent) {
         for (const char* key : keys) known = known || it.key() == key;
         if (!known) {
             PlaceScope place(*this, it.key());
-            Fail("a prefab use key (prefab, name, tag, layer, active, transform, components, children, overrides), "
+            Fail("expected a prefab use key (prefab, name, tag, layer, active, transform, components, children, overrides), "
                  "found unknown key '" + it.key() + "'");
         }
     }
@@ -174,7 +174,7 @@ void SceneReader::ReadTransform(const Json& json, Transform& transform) {
             FieldCodec<Vector3>::Read(it.value(), v, *this);
             transform.SetLocalScale(v);
         } else {
-            Fail("position, rotation or scale, found unknown key '" + key + "'");
+            Fail("expected position, rotation or scale, found unknown key '" + key + "'");
         }
     }
 }
@@ -228,7 +228,7 @@ void SceneReader::ReadFields(const Json& json, Component& component, bool allowR
             continue;
         }
         const FieldInfo* field = info.FindField(key);
-        if (!field) Fail("a field of " + info.name() + ", found unknown field '" + key + "'");
+        if (!field) Fail("expected a field of " + info.name() + ", found unknown field '" + key + "'");
         field->ops->read(it.value(), field->access(&component), *this);
     }
 }
@@ -256,14 +256,14 @@ void SceneReader::ReadOverrides(const Json& json, GameObject& root) {
         const std::string typeAndField = colon == std::string::npos ? key : key.substr(colon + 1);
         const std::size_t dot = typeAndField.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == typeAndField.size()) {
-            Fail("an override key \"[Path:]Type.Field\", found '" + key + "'");
+            Fail("expected an override key \"[Path:]Type.Field\", found '" + key + "'");
         }
         const std::string typeName = typeAndField.substr(0, dot);
         const std::string fieldName = typeAndField.substr(dot + 1);
         GameObject* object = &root;
         if (!path.empty()) {
             Transform* found = root.transform()->Find(path);
-            if (!found) Fail("a child '" + path + "' in the prefab, found none");
+            if (!found) Fail("expected a child '" + path + "' in the prefab, found none");
             object = found->gameObject();
         }
         Component* target = nullptr;
@@ -273,7 +273,7 @@ void SceneReader::ReadOverrides(const Json& json, GameObject& root) {
                 break;
             }
         }
-        if (!target) Fail("a component " + typeName + " on '" + object->name() + "', found none");
+        if (!target) Fail("expected a component " + typeName + " on '" + object->name() + "', found none");
         Json wrapped = Json::object();
         wrapped[fieldName] = it.value();
         ReadFields(wrapped, *target, fieldName == "enabled");

@@ -320,7 +320,7 @@ struct FieldCodec<T> {
             if (it.key().rfind("//", 0) == 0) continue;
             const FieldInfo* field = info.FindField(it.key());
             PlaceScope place(c, it.key());
-            if (!field) c.Fail("a field of " + info.name() + ", found unknown field '" + it.key() + "'");
+            if (!field) c.Fail("expected a field of " + info.name() + ", found unknown field '" + it.key() + "'");
             field->ops->read(it.value(), field->access(&out), c);
         }
     }

@@ -15,7 +15,7 @@ void FieldCodec<Event>::Read(const Json& v, Event& out, ReadContext& c) {
             const std::string& key = it.key();
             if (key != "target" && key != "method" && key != "arg" && key.rfind("//", 0) != 0) {
                 PlaceScope field(c, key);
-                c.Fail("a listener field (target, method, arg), found unknown field '" + key + "'");
+                c.Fail("expected a listener field (target, method, arg), found unknown field '" + key + "'");
             }
         }
         if (!entry.contains("method") || !entry["method"].is_string()) {

@@ -143,6 +143,17 @@ bool Scheduler::IsRunning(RoutineHandle routine) const {
     });
 }
 
+std::size_t Scheduler::InvokeCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.finished; }));
+}
+
+std::size_t Scheduler::RoutineCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& e) {
+        return e->root && !e->stopRequested;
+    }));
+}
+
 void Scheduler::RemoveOwner(const Behaviour& owner) {
     for (auto& entry : invokes_) {
         if (entry.owner == &owner) entry.finished = true;

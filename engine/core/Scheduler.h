@@ -41,8 +41,8 @@ public:
     void RunRoutines();    // seconds, next frame, until
     void RunEndOfFrame();  // end-of-frame waits
 
-    std::size_t InvokeCount() const { return invokes_.size(); }
-    std::size_t RoutineCount() const { return routines_.size(); }
+    std::size_t InvokeCount() const;   // pending
+    std::size_t RoutineCount() const;  // running
 
 private:
     struct InvokeEntry {

@@ -1,0 +1,44 @@
+#include "tests/support/TestWorld.h"
+
+#include <cmath>
+
+#include "engine/app/EngineTypes.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/GameTypes.h"
+
+namespace testing_support {
+
+TestWorld::TestWorld() : TestWorld(Options{}) {}
+
+TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
+    engine::Debug::AddSink(&log_);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    engine::Random::InitState(options.seed);
+    prefsFile_ = temp_.path() / "prefs.sqlite";
+    prefs_ = std::make_unique<engine::PreferenceStore>(prefsFile_);
+    engine::PlayerPrefs::Use(prefs_.get());
+    engine_ = std::make_unique<engine::Engine>();
+    scenes_ = std::make_unique<engine::SceneManager>(*engine_,
+                                                     engine::ContentPaths(options.content.value_or(ProjectContent())));
+}
+
+TestWorld::~TestWorld() {
+    scenes_.reset();
+    engine_.reset();
+    engine::PlayerPrefs::Use(nullptr);
+    prefs_.reset();
+    engine::Debug::RemoveSink(&log_);
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Frame(frameDelta_);
+}
+
+void TestWorld::StepSeconds(double seconds) {
+    Step(static_cast<int>(std::ceil(seconds / static_cast<double>(frameDelta_) - 1e-9)));
+}
+
+std::filesystem::path TestWorld::ProjectContent() { return CONTRAIL_CONTENT_DIR; }
+
+}  // namespace testing_support

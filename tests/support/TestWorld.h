@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/core/BufferLogSink.h"
+#include "engine/core/Core.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TempDir.h"
+
+namespace testing_support {
+
+// A headless engine for tests: engine and game types registered, the random numbers seeded, the
+// debug log kept in memory, preferences in a temporary SQLite file, scenes from content/ (or
+// another content folder). Steps frames at a fixed 1/60 s.
+class TestWorld {
+public:
+    struct Options {
+        std::uint32_t seed = 1;
+        std::optional<std::filesystem::path> content;  // default: the project's content/
+        float frameDelta = 1.0f / 60.0f;
+    };
+
+    TestWorld();
+    explicit TestWorld(Options options);
+    ~TestWorld();
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    engine::World& world() { return engine_->world(); }
+    engine::SceneManager& scenes() { return *scenes_; }
+    engine::BufferLogSink& log() { return log_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+    const std::filesystem::path& prefsFile() const { return prefsFile_; }
+    const TempDir& temp() const { return temp_; }
+
+    void Step(int frames = 1);
+    void StepSeconds(double seconds);  // whole frames covering the time
+    bool LoadScene(const std::string& name) { return scenes_->LoadNow(name); }
+    float frameDelta() const { return frameDelta_; }
+
+    static std::filesystem::path ProjectContent();
+
+private:
+    TempDir temp_;
+    engine::BufferLogSink log_;
+    std::filesystem::path prefsFile_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::SceneManager> scenes_;
+    float frameDelta_;
+};
+
+}  // namespace testing_support
