@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the real game binary and collects what it prints.
+ProcessRun RunContrail(const std::string& arguments) {
+    const std::string command = std::string(CONTRAIL_BINARY) + " " + arguments + " 2>&1";
+    ProcessRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    std::string Prefs() const { return "--prefs '" + (temp_.path() / "prefs.sqlite").string() + "'"; }
+    TempDir temp_;
+};
+
+TEST_F(HeadlessRun, SampleSceneRunsAndExitsZero) {
+    const ProcessRun run = RunContrail("--headless --scene Sample --seconds 2 --seed 7 " + Prefs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Sample: one second in"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("'Sample' ran 120 frames"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessRun, UnknownSceneExitsNonZeroWithOneMessage) {
+    const ProcessRun run = RunContrail("--headless --scene Nowhere --seconds 1 " + Prefs());
+    EXPECT_NE(run.exitCode, 0);
+    const auto lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    EXPECT_EQ(lines[0], "Scene 'Nowhere' couldn't be loaded because it is not in the build list (content/build.json)");
+}
+
+TEST_F(HeadlessRun, BrokenSceneFileExitsNonZeroNamingTheFileAndPlace) {
+    TempDir content;
+    content.Write("build.json", R"({"scenes": ["Bad"]})");
+    content.Write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Rotator", "Speed": 1}]}]})");
+    const ProcessRun run = RunContrail("--headless --scene Bad --content '" + content.path().string() + "' " + Prefs());
+    EXPECT_NE(run.exitCode, 0);
+    const auto lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    EXPECT_NE(lines[0].find("content/scenes/Bad.json: objects[0] \"X\".components[0] Rotator.Speed: expected a field of "
+                            "Rotator, found unknown field 'Speed'"),
+              std::string::npos)
+        << lines[0];
+}
+
+TEST_F(HeadlessRun, BrokenBuildListExitsNonZero) {
+    TempDir content;
+    content.Write("build.json", R"({"scenes": "Menu"})");
+    const ProcessRun run = RunContrail("--headless --content '" + content.path().string() + "' " + Prefs());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("content/build.json"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessRun, BadArgumentsAreRefused) {
+    const ProcessRun run = RunContrail("--headless --seconds lots " + Prefs());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("--seconds"), std::string::npos) << run.output;
+}
+
+}  // namespace
