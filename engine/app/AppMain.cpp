@@ -12,13 +12,12 @@
 
 #include "engine/app/EngineTypes.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/Runtime.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/Random.h"
 #include "engine/core/StreamLogSink.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #ifndef CONTRAIL_CONTENT_DIR
@@ -71,41 +70,30 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     if (registerGameTypes) registerGameTypes();
     Random::InitState(seed ? *seed : std::random_device{}());
 
-    PreferenceStore prefs{std::filesystem::path(prefsFile)};
-    PlayerPrefs::Use(&prefs);
-    struct PrefsGuard {
-        ~PrefsGuard() { PlayerPrefs::Use(nullptr); }
-    } prefsGuard;
-
-    int exitCode = 0;
-    {
-        Engine engine;
-        std::optional<SceneManager> scenes;
-        try {
-            scenes.emplace(engine, ContentPaths(content));
-        } catch (const LoadError& e) {
-            std::fprintf(stderr, "contrail: %s\n", e.what());
-            return 2;
-        }
-        const std::string first = scene.empty() && !scenes->buildList().scenes().empty()
-                                      ? scenes->buildList().scenes().front()
-                                      : scene;
-        if (first.empty()) {
-            std::fprintf(stderr, "contrail: the build list is empty: nothing to open\n");
-            return 2;
-        }
-        if (!scenes->LoadNow(first)) return 2;  // the scene manager logged why
-
-        HeadlessRunner runner(engine);
-        const auto wallStart = std::chrono::steady_clock::now();
-        const std::int64_t frames = runner.RunFor(seconds);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        std::fprintf(stderr, "contrail: '%s' ran %lld frames (%.2f s of play) headless in %.2f s\n",
-                     SceneManager::GetActiveScene().name.c_str(), static_cast<long long>(frames),
-                     static_cast<double>(frames) * static_cast<double>(runner.frameDelta()), wall);
+    std::optional<Runtime> runtime;
+    try {
+        runtime.emplace(Runtime::Options{content, prefsFile});
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "contrail: %s\n", e.what());
+        return 2;
     }
-    prefs.Save();
-    return exitCode;
+    SceneManager& scenes = runtime->scenes();
+    const std::string first =
+        scene.empty() && !scenes.buildList().scenes().empty() ? scenes.buildList().scenes().front() : scene;
+    if (first.empty()) {
+        std::fprintf(stderr, "contrail: the build list is empty: nothing to open\n");
+        return 2;
+    }
+    if (!scenes.LoadNow(first)) return 2;  // the scene manager logged why
+
+    HeadlessRunner runner(runtime->engine());
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::int64_t frames = runner.RunFor(seconds);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::fprintf(stderr, "contrail: '%s' ran %lld frames (%.2f s of play) headless in %.2f s\n",
+                 SceneManager::GetActiveScene().name.c_str(), static_cast<long long>(frames),
+                 static_cast<double>(frames) * static_cast<double>(runner.frameDelta()), wall);
+    return 0;
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/app/EngineTypes.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/GameTypes.h"
 
 namespace testing_support {
@@ -16,23 +15,17 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     game::RegisterGameTypes();
     engine::Random::InitState(options.seed);
     prefsFile_ = temp_.path() / "prefs.sqlite";
-    prefs_ = std::make_unique<engine::PreferenceStore>(prefsFile_);
-    engine::PlayerPrefs::Use(prefs_.get());
-    engine_ = std::make_unique<engine::Engine>();
-    scenes_ = std::make_unique<engine::SceneManager>(*engine_,
-                                                     engine::ContentPaths(options.content.value_or(ProjectContent())));
+    runtime_ = std::make_unique<engine::Runtime>(
+        engine::Runtime::Options{options.content.value_or(ProjectContent()), prefsFile_});
 }
 
 TestWorld::~TestWorld() {
-    scenes_.reset();
-    engine_.reset();
-    engine::PlayerPrefs::Use(nullptr);
-    prefs_.reset();
+    runtime_.reset();
     engine::Debug::RemoveSink(&log_);
 }
 
 void TestWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(frameDelta_);
+    for (int i = 0; i < frames; ++i) runtime_->engine().Frame(frameDelta_);
 }
 
 void TestWorld::StepSeconds(double seconds) {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/Runtime.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/BufferLogSink.h"
 #include "engine/core/Core.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -31,17 +31,18 @@ public:
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
-    engine::Engine& engine() { return *engine_; }
-    engine::World& world() { return engine_->world(); }
-    engine::SceneManager& scenes() { return *scenes_; }
+    engine::Engine& engine() { return runtime_->engine(); }
+    engine::World& world() { return runtime_->engine().world(); }
+    engine::SceneManager& scenes() { return runtime_->scenes(); }
     engine::BufferLogSink& log() { return log_; }
-    engine::PreferenceStore& prefs() { return *prefs_; }
+    engine::PreferenceStore& prefs() { return runtime_->prefs(); }
+    engine::Runtime& runtime() { return *runtime_; }
     const std::filesystem::path& prefsFile() const { return prefsFile_; }
     const TempDir& temp() const { return temp_; }
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);  // whole frames covering the time
-    bool LoadScene(const std::string& name) { return scenes_->LoadNow(name); }
+    bool LoadScene(const std::string& name) { return runtime_->scenes().LoadNow(name); }
     float frameDelta() const { return frameDelta_; }
 
     static std::filesystem::path ProjectContent();
@@ -50,9 +51,7 @@ private:
     TempDir temp_;
     engine::BufferLogSink log_;
     std::filesystem::path prefsFile_;
-    std::unique_ptr<engine::PreferenceStore> prefs_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::SceneManager> scenes_;
+    std::unique_ptr<engine::Runtime> runtime_;
     float frameDelta_;
 };
 

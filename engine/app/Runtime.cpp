@@ -1,0 +1,30 @@
+#include "engine/app/Runtime.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace engine {
+
+Runtime::Runtime(const Options& options) {
+    prefs_ = options.prefsFile.empty() ? std::make_unique<PreferenceStore>(PreferenceStore::InMemory{})
+                                       : std::make_unique<PreferenceStore>(options.prefsFile);
+    PlayerPrefs::Use(prefs_.get());
+    engine_ = std::make_unique<Engine>();
+    try {
+        scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content));
+    } catch (...) {
+        engine_.reset();
+        PlayerPrefs::Use(nullptr);
+        throw;
+    }
+}
+
+Runtime::~Runtime() {
+    // Systems go before the engine; objects end (OnDestroy) while every service still exists.
+    engine_->world().UnloadCurrentScene();
+    scenes_.reset();
+    engine_.reset();
+    prefs_->Save();
+    PlayerPrefs::Use(nullptr);
+}
+
+}  // namespace engine

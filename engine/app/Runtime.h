@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+
+// One run's engine and services, wired the same way for the game, tests, bots and benchmarks.
+// Systems are built in the order the frame loop calls them; the stored preferences are in use
+// (PlayerPrefs) for the run's lifetime.
+class Runtime {
+public:
+    struct Options {
+        std::filesystem::path content;
+        std::filesystem::path prefsFile;  // empty: kept in memory only
+    };
+
+    explicit Runtime(const Options& options);  // throws LoadError when the build list is broken
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Engine& engine() { return *engine_; }
+    SceneManager& scenes() { return *scenes_; }
+    PreferenceStore& prefs() { return *prefs_; }
+
+private:
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace engine
