@@ -7,6 +7,12 @@
 #include "engine/core/TimedEvent.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
 
 namespace engine {
 
@@ -18,6 +24,12 @@ void RegisterEngineTypes() {
     r.Register<TimedEvent>("TimedEvent");
     r.Register<DebugLogger>("DebugLogger");
     r.Register<LevelLoader>("LevelLoader");
+    r.Register<Rigidbody>("Rigidbody");
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<SphereCollider>("SphereCollider");
+    r.Register<CapsuleCollider>("CapsuleCollider");
+    r.Register<TerrainCollider>("TerrainCollider");
+    r.Register<MeshCollider>("MeshCollider");
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ Runtime::Runtime(const Options& options) {
     engine_ = std::make_unique<Engine>();
     try {
         scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content));
+        physics_ = std::make_unique<PhysicsSystem>(*engine_);
     } catch (...) {
         engine_.reset();
         PlayerPrefs::Use(nullptr);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PhysicsSystem> physics_;
 };
 
 }  // namespace engine

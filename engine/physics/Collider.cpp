@@ -1,0 +1,46 @@
+#include "engine/physics/Collider.h"
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+ColliderShape::ColliderShape() = default;
+ColliderShape::ColliderShape(ColliderShape&&) noexcept = default;
+ColliderShape& ColliderShape::operator=(ColliderShape&&) noexcept = default;
+ColliderShape::~ColliderShape() = default;
+
+Collider::~Collider() {
+    // Normally gone through OnDisable already; this covers objects that end without it.
+    if (state_ && PhysicsSystem::Instance()) PhysicsSystem::Instance()->Remove(*this);
+}
+
+void Collider::OnEnable() {
+    if (PhysicsSystem* physics = PhysicsSystem::Instance()) physics->Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (PhysicsSystem* physics = PhysicsSystem::Instance()) physics->Remove(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) return physics->BodyOf(*this);
+    return GetComponentInParent<Rigidbody>();
+}
+
+bool Collider::isSimulated() const {
+    PhysicsSystem* physics = PhysicsSystem::Instance();
+    return physics && physics->IsSimulated(*this);
+}
+
+bool Collider::ContainsPoint(const Vector3& worldPoint) const {
+    const Transform* t = transform();
+    const Vector3 local = Quaternion::Inverse(t->rotation()) * (worldPoint - t->position());
+    return ContainsLocal(local, t->lossyScale());
+}
+
+}  // namespace engine

@@ -1,0 +1,1030 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+using bullet::From;
+using bullet::To;
+
+namespace {
+
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+// A solid pair starts touching at this separation; it stays touching while Bullet keeps any contact.
+constexpr btScalar kTouchDistance = 0.0f;
+constexpr btScalar kLongestRay = 1.0e6f;
+
+// Exposes the contacts Bullet predicts for continuous bodies: a fast body stopped at a wall this
+// step touches it in a predicted contact only.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
+};
+
+bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& p2, const Quaternion& q2) {
+    return p.x == p2.x && p.y == p2.y && p.z == p2.z && q.x == q2.x && q.y == q2.y && q.z == q2.z && q.w == q2.w;
+}
+
+bool SameScale(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool Eligible(const Collider& c) {
+    const GameObject* object = c.gameObject();
+    return c.enabled() && !c.IsDestroyPending() && object && object->activeInHierarchy() && !object->IsDestroyPending();
+}
+
+}  // namespace
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    ColliderShape shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own
+    BodyState* body = nullptr;
+    int part = -1;          // index among the body's solid parts
+    btTransform local;      // the shape's pose in the body's frame
+    Vector3 localPosition;  // the collider's object in the body's frame, to notice moves
+    Quaternion localRotation;
+    Vector3 scale;
+    bool trigger = false;
+    bool inWorld = false;   // its own object is in the world
+    bool failed = false;    // bad fields: stays out until enabled again
+};
+
+struct BodyState {
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> ownShape;  // compound or empty
+    bool compound = false;
+    std::vector<ColliderState*> parts;
+    std::vector<ColliderState*> triggers;
+    bool inWorld = false;
+    bool rejected = false;
+    bool queued = false;
+    float mass = 0;
+    bool kinematic = false;
+    bool gravity = true;
+    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+    float drag = -1;
+    float angularDrag = -1;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 velocityBefore;
+    btVector3 pendingForce{0, 0, 0};  // forces survive a rebuild within a step
+    btVector3 pendingTorque{0, 0, 0};
+};
+
+namespace {
+
+// Decides which pairs Bullet looks at: never two parts of one body, triggers only with a body on one
+// side, solids only with a dynamic body on one side, never an ignored pair.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsSystem& system) : system_(system) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
+        }
+        const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a.body && a.body == b.body) return false;
+        if (a.trigger || b.trigger) {
+            if (!a.body && !b.body) return false;
+        } else if (!a.dynamic && !b.dynamic) {
+            return false;
+        }
+        return !Ignored(a, b);
+    }
+
+private:
+    struct Side {
+        const BodyState* body = nullptr;
+        const ColliderState* collider = nullptr;  // own object
+        bool trigger = false;
+        bool dynamic = false;
+    };
+
+    static Side SideOf(const btCollisionObject* object) {
+        Side side;
+        if (object->getUserIndex() == kBodyObject) {
+            side.body = static_cast<const BodyState*>(object->getUserPointer());
+            side.dynamic = !side.body->kinematic;
+        } else if (object->getUserIndex() == kColliderObject) {
+            side.collider = static_cast<const ColliderState*>(object->getUserPointer());
+            side.body = side.collider->body;
+            side.trigger = side.collider->trigger;
+        }
+        return side;
+    }
+
+    bool Ignored(const Side& a, const Side& b) const {
+        auto each = [](const Side& s, auto&& f) {
+            if (s.collider) return f(s.collider->collider);
+            if (s.body) {
+                for (const ColliderState* part : s.body->parts) {
+                    if (f(part->collider)) return true;
+                }
+            }
+            return false;
+        };
+        return each(a, [&](const Collider* ca) { return each(b, [&](const Collider* cb) { return system_.IsIgnored(ca, cb); }); });
+    }
+
+    const PhysicsSystem& system_;
+};
+
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int index;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+                        r.m_hitFraction, normal});
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;  // keeps every hit coming
+    }
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<std::pair<const btCollisionObject*, int>> found;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (point.getDistance() > 0) return 0;
+        if (w0->getCollisionObject() == self) {
+            found.emplace_back(w1->getCollisionObject(), index1);
+        } else {
+            found.emplace_back(w0->getCollisionObject(), index0);
+        }
+        return 0;
+    }
+};
+
+ColliderState* ColliderOf(const btCollisionObject* object, int index) {
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderState*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    const auto* body = static_cast<const BodyState*>(object->getUserPointer());
+    if (body->parts.empty()) return nullptr;
+    if (!body->compound) return body->parts.front();
+    if (index < 0 || static_cast<std::size_t>(index) >= body->parts.size()) return nullptr;
+    return body->parts[static_cast<std::size_t>(index)];
+}
+
+// The pose of a transform in an ancestor's frame (position scaled by the ancestor's scale), built from
+// local values only so that it stays exactly the same while only the ancestor moves.
+void PoseInAncestor(const Transform* t, const Transform* ancestor, Vector3& position, Quaternion& rotation) {
+    position = Vector3::zero;
+    rotation = Quaternion::identity;
+    for (const Transform* x = t; x && x != ancestor; x = x->parent()) {
+        position = x->localPosition() + x->localRotation() * Vector3::Scale(x->localScale(), position);
+        rotation = x->localRotation() * rotation;
+    }
+    if (ancestor && t != ancestor) position = Vector3::Scale(ancestor->lossyScale(), position);
+}
+
+const char* TypeNameOf(const Component& c) { return c.type().name().c_str(); }
+
+}  // namespace
+
+// ---- construction ----
+
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    filter_ = std::make_unique<PairFilter>(*this);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    world_->setGravity(To(gravity_));
+    world_->setForceUpdateAllAabbs(false);  // static objects are updated when they move
+    if (instance_) Debug::Log("A second PhysicsSystem was created; the newest one answers queries");
+    instance_ = this;
+    engine_.AddSystem(this);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(this);
+    for (auto& body : bodies_) {
+        if (body->inWorld) world_->removeRigidBody(body->body.get());
+        body->body.reset();
+        body->ownShape.reset();
+        body->rigidbody->state_ = nullptr;
+    }
+    for (auto& state : colliders_) {
+        if (state->inWorld) world_->removeCollisionObject(state->object.get());
+        state->object.reset();
+        state->collider->state_ = nullptr;
+    }
+    bodies_.clear();
+    colliders_.clear();
+    world_.reset();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+std::size_t PhysicsSystem::PairHash::operator()(const PairKey& k) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(k.a);
+    const auto b = reinterpret_cast<std::uintptr_t>(k.b);
+    return std::hash<std::uintptr_t>{}(a * 0x9E3779B97F4A7C15ull ^ b);
+}
+
+PhysicsSystem::PairKey PhysicsSystem::MakeKey(const Collider* a, const Collider* b) {
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+
+// ---- joining and leaving ----
+
+void PhysicsSystem::Add(Collider& collider) { joining_.emplace_back(&collider); }
+
+void PhysicsSystem::Remove(Collider& collider) {
+    std::erase_if(ignored_, [&](const PairKey& k) { return k.a == &collider || k.b == &collider; });
+    ColliderState* state = collider.state_;
+    if (!state) return;
+    std::vector<Event> exits;
+    Detach(*state, exits);
+    collider.state_ = nullptr;
+    std::erase_if(colliders_, [&](const auto& s) { return s.get() == state; });
+    for (Event& exit : exits) Deliver(exit);
+}
+
+void PhysicsSystem::Add(Rigidbody& body) {
+    if (body.state_) return;
+    auto state = std::make_unique<BodyState>();
+    state->rigidbody = &body;
+    body.state_ = state.get();
+    state->queued = true;
+    rebuild_.push_back(state.get());
+    bodies_.push_back(std::move(state));
+    // Colliders below it that were static (or on another body) now belong to it.
+    for (Collider* c : body.GetComponentsInChildren<Collider>()) {
+        if (c->state_) joining_.emplace_back(c);
+    }
+}
+
+void PhysicsSystem::Remove(Rigidbody& body) {
+    BodyState* state = body.state_;
+    if (!state) return;
+    RemoveBodyObject(*state);
+    std::vector<Event> exits;
+    std::vector<ColliderState*> attached = state->parts;
+    attached.insert(attached.end(), state->triggers.begin(), state->triggers.end());
+    for (ColliderState* c : attached) {
+        Detach(*c, exits);
+        joining_.emplace_back(c->collider);  // they stay, as static colliders or on a body above
+    }
+    std::erase(rebuild_, state);
+    body.state_ = nullptr;
+    std::erase_if(bodies_, [&](const auto& b) { return b.get() == state; });
+    for (Event& exit : exits) Deliver(exit);
+}
+
+void PhysicsSystem::Detach(ColliderState& state, std::vector<Event>& exits) {
+    if (state.object && state.inWorld) world_->removeCollisionObject(state.object.get());
+    state.inWorld = false;
+    state.object.reset();
+    if (BodyState* body = state.body) {
+        if (state.part >= 0) {
+            RemoveBodyObject(*body);  // its compound refers to this shape
+            body->parts.erase(body->parts.begin() + state.part);
+            for (std::size_t i = 0; i < body->parts.size(); ++i) body->parts[i]->part = static_cast<int>(i);
+            if (!body->queued) {
+                body->queued = true;
+                rebuild_.push_back(body);
+            }
+        } else {
+            std::erase(body->triggers, &state);
+        }
+    }
+    state.body = nullptr;
+    state.part = -1;
+    state.shape = ColliderShape();
+    DropPairs(*state.collider, exits);
+}
+
+static BodyState* FindBodyOf(const Collider& collider) {
+    for (const Transform* t = collider.transform(); t; t = t->parent()) {
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->enabled()) {
+            if (BodyState* state = PhysicsSystem::StateOf(*rb)) return state;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsSystem::Place(Collider& collider) {
+    std::vector<Event> exits;
+    ColliderState* state = collider.state_;
+    if (!state) {
+        colliders_.push_back(std::make_unique<ColliderState>());
+        state = colliders_.back().get();
+        state->collider = &collider;
+        collider.state_ = state;
+    } else {
+        Detach(*state, exits);
+    }
+    state->failed = false;
+    Transform* t = collider.transform();
+    state->scale = t->lossyScale();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    BodyState* body = FindBodyOf(collider);
+    ColliderShape shape = collider.BuildShape(state->scale);
+    auto fail = [&](const std::string& problem) {
+        Debug::Log(TypeNameOf(collider), " on '", collider.name(), "': ", problem, "; left out of the simulation");
+        state->failed = true;
+        for (Event& exit : exits) Deliver(exit);
+    };
+    if (!shape.problem.empty()) return fail(shape.problem);
+    if (!bullet::IsFinite(position) || !bullet::IsFinite(rotation)) return fail("its position is not a number");
+    if (collider.IsConcave() && body && !body->rigidbody->isKinematic) {
+        return fail("this shape can't be part of a moving body, only of a static or kinematic one");
+    }
+    state->shape = std::move(shape);
+    state->trigger = collider.isTrigger;
+    state->body = body;
+    const btTransform offset(btQuaternion::getIdentity(), To(state->shape.offset));
+    if (body) {
+        const Transform* bodyTransform = body->rigidbody->transform();
+        PoseInAncestor(t, bodyTransform, state->localPosition, state->localRotation);
+        state->local = bullet::Pose(state->localPosition, state->localRotation) * offset;
+        if (!state->trigger) {
+            state->part = static_cast<int>(body->parts.size());
+            body->parts.push_back(state);
+            RemoveBodyObject(*body);
+            if (!body->queued) {
+                body->queued = true;
+                rebuild_.push_back(body);
+            }
+        } else {
+            body->triggers.push_back(state);
+        }
+    }
+    if (!body || state->trigger) {
+        state->object = std::make_unique<btCollisionObject>();
+        btCollisionObject& object = *state->object;
+        object.setCollisionShape(state->shape.shape.get());
+        object.setUserPointer(state);
+        object.setUserIndex(kColliderObject);
+        int flags = state->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        if (body) {
+            object.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            object.setActivationState(DISABLE_DEACTIVATION);
+            if (body->inWorld) {
+                object.setWorldTransform(body->body->getWorldTransform() * state->local);
+                world_->addCollisionObject(&object, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+                state->inWorld = true;
+            }
+        } else {
+            object.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            object.setWorldTransform(bullet::Pose(position, rotation) * offset);
+            world_->addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            object.setActivationState(ISLAND_SLEEPING);  // not refreshed every step
+            state->inWorld = true;
+        }
+    }
+    for (Event& exit : exits) Deliver(exit);
+}
+
+void PhysicsSystem::RemoveBodyObject(BodyState& body) {
+    if (!body.body) return;
+    if (body.inWorld) {
+        Rigidbody& rb = *body.rigidbody;
+        if (!body.kinematic) {
+            rb.velocity_ = From(body.body->getLinearVelocity());
+            rb.angularVelocity_ = From(body.body->getAngularVelocity());
+        }
+        body.pendingForce = body.body->getTotalForce();
+        body.pendingTorque = body.body->getTotalTorque();
+        world_->removeRigidBody(body.body.get());
+    }
+    body.inWorld = false;
+    body.body.reset();
+    body.ownShape.reset();
+    for (ColliderState* trigger : body.triggers) {
+        if (trigger->inWorld) world_->removeCollisionObject(trigger->object.get());
+        trigger->inWorld = false;
+    }
+}
+
+void PhysicsSystem::BuildBody(BodyState& body) {
+    RemoveBodyObject(body);
+    body.queued = false;
+    if (body.rejected) return;
+    Rigidbody& rb = *body.rigidbody;
+    const Transform* t = rb.transform();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    if (!bullet::IsFinite(position) || !bullet::IsFinite(rotation)) return Reject(rb, "position");
+    if (!rb.isKinematic && !(rb.mass > 0 && std::isfinite(rb.mass))) return Reject(rb, "mass");
+    btCollisionShape* shape = nullptr;
+    body.compound = false;
+    if (body.parts.size() == 1 && body.parts[0]->local == btTransform::getIdentity()) {
+        shape = body.parts[0]->shape.shape.get();
+    } else if (body.parts.empty()) {
+        body.ownShape = std::make_unique<btEmptyShape>();
+        shape = body.ownShape.get();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.parts.size()));
+        for (ColliderState* part : body.parts) compound->addChildShape(part->local, part->shape.shape.get());
+        shape = compound.get();
+        body.ownShape = std::move(compound);
+        body.compound = true;
+    }
+    const btScalar mass = rb.isKinematic ? 0.0f : rb.mass;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0 && !body.parts.empty()) shape->calculateLocalInertia(mass, inertia);
+    if (mass > 0 && body.parts.empty()) inertia = btVector3(1, 1, 1) * mass;
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = bullet::Pose(position, rotation);
+    // Bullet's default thresholds put slow bodies to sleep; keep them going.
+    info.m_linearSleepingThreshold = 0.01f;
+    info.m_angularSleepingThreshold = 0.01f;
+    body.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *body.body;
+    b.setUserPointer(&body);
+    b.setUserIndex(kBodyObject);
+    if (rb.isKinematic) {
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!rb.useGravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    const bool continuous = rb.collisionDetectionMode != CollisionDetectionMode::Discrete;
+    if (continuous && shape->isConvex()) {
+        btVector3 low, high;
+        shape->getAabb(btTransform::getIdentity(), low, high);
+        const btScalar inner = (high - low).minAxis() == 0 ? (high - low).x() : (high - low)[(high - low).minAxis()];
+        b.setCcdMotionThreshold(inner * 0.25f);
+        b.setCcdSweptSphereRadius(inner * 0.4f);
+    }
+    world_->addRigidBody(&b, rb.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
+                         btBroadphaseProxy::AllFilter);
+    if (!rb.useGravity) b.setGravity(btVector3(0, 0, 0));
+    body.inWorld = true;
+    body.kinematic = rb.isKinematic;
+    body.mass = rb.mass;
+    body.gravity = rb.useGravity;
+    body.detection = rb.collisionDetectionMode;
+    body.drag = body.angularDrag = -1;
+    ApplyBodyFields(body);
+    if (!rb.isKinematic) {
+        b.setLinearVelocity(To(rb.velocity_));
+        b.setAngularVelocity(To(rb.angularVelocity_));
+        b.applyCentralForce(body.pendingForce);
+        b.applyTorque(body.pendingTorque);
+    }
+    body.pendingForce = body.pendingTorque = btVector3(0, 0, 0);
+    body.position = position;
+    body.rotation = rotation;
+    for (ColliderState* trigger : body.triggers) {
+        if (!trigger->object) continue;
+        trigger->object->setWorldTransform(b.getWorldTransform() * trigger->local);
+        if (!trigger->inWorld) {
+            world_->addCollisionObject(trigger->object.get(), btBroadphaseProxy::KinematicFilter,
+                                       btBroadphaseProxy::AllFilter);
+            trigger->inWorld = true;
+        }
+    }
+}
+
+void PhysicsSystem::ApplyBodyFields(BodyState& body) {
+    Rigidbody& rb = *body.rigidbody;
+    if (rb.isKinematic != body.kinematic || rb.collisionDetectionMode != body.detection ||
+        (!rb.isKinematic && rb.mass != body.mass)) {
+        return BuildBody(body);
+    }
+    btRigidBody& b = *body.body;
+    if (rb.useGravity != body.gravity) {
+        body.gravity = rb.useGravity;
+        b.setFlags(rb.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (!body.kinematic) b.setGravity(rb.useGravity ? To(gravity_) : btVector3(0, 0, 0));
+        b.activate(true);
+    }
+    if (rb.drag != body.drag || rb.angularDrag != body.angularDrag) {
+        body.drag = rb.drag;
+        body.angularDrag = rb.angularDrag;
+        // Velocity decays as e^(-drag t).
+        auto damping = [](float drag) { return std::isfinite(drag) && drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; };
+        b.setDamping(damping(rb.drag), damping(rb.angularDrag));
+    }
+}
+
+void PhysicsSystem::Reject(Rigidbody& body, const char* what) {
+    Debug::Log("Rigidbody on '", body.name(), "': the ", what, " is not a number (or not positive, for a mass); ",
+               "the body is left out of the simulation");
+    BodyState* state = body.state_;
+    if (!state) return;
+    state->rejected = true;
+    RemoveBodyObject(*state);
+    body.velocity_ = Vector3::zero;
+    body.angularVelocity_ = Vector3::zero;
+    std::vector<Event> exits;
+    for (ColliderState* c : state->parts) DropPairs(*c->collider, exits);
+    for (ColliderState* c : state->triggers) DropPairs(*c->collider, exits);
+    for (Event& exit : exits) Deliver(exit);
+}
+
+BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
+
+void PhysicsSystem::Settle() {
+    while (!joining_.empty() || !rebuild_.empty()) {
+        while (!joining_.empty()) {
+            std::vector<Ref<Collider>> joining;
+            joining.swap(joining_);
+            for (const Ref<Collider>& ref : joining) {
+                Collider* c = ref.get();
+                if (c && Eligible(*c)) Place(*c);
+            }
+        }
+        std::vector<BodyState*> rebuild;
+        rebuild.swap(rebuild_);
+        for (BodyState* body : rebuild) BuildBody(*body);
+    }
+}
+
+// ---- poses ----
+
+void PhysicsSystem::SyncFromTransforms() {
+    for (auto& up : bodies_) {
+        BodyState& body = *up;
+        if (!body.inWorld) continue;
+        ApplyBodyFields(body);
+        if (!body.inWorld) continue;
+        Transform* t = body.rigidbody->transform();
+        const bool moved = t->hasChanged;
+        if (moved) {
+            t->hasChanged = false;
+            const Vector3 p = t->position();
+            const Quaternion q = t->rotation();
+            if (!SamePose(p, q, body.position, body.rotation)) {
+                if (!bullet::IsFinite(p) || !bullet::IsFinite(q)) {
+                    Reject(*body.rigidbody, "position");
+                    continue;
+                }
+                const btTransform pose = bullet::Pose(p, q);
+                body.body->setWorldTransform(pose);
+                body.body->setInterpolationWorldTransform(pose);
+                body.body->activate(true);
+                world_->updateSingleAabb(body.body.get());
+                body.position = p;
+                body.rotation = q;
+                MoveBodyTriggers(body);
+            }
+        }
+        // Parts whose object was scaled, or moved within the body, are placed again.
+        auto check = [&](ColliderState* part) {
+            Transform* pt = part->collider->transform();
+            if (pt != t && !pt->hasChanged) return;
+            if (pt == t && !moved) return;
+            pt->hasChanged = false;
+            Vector3 lp;
+            Quaternion lq;
+            PoseInAncestor(pt, t, lp, lq);
+            if (!SameScale(pt->lossyScale(), part->scale) || !SamePose(lp, lq, part->localPosition, part->localRotation)) {
+                joining_.emplace_back(part->collider);
+            }
+        };
+        for (ColliderState* part : body.parts) check(part);
+        for (ColliderState* trigger : body.triggers) check(trigger);
+        body.velocityBefore = From(body.body->getLinearVelocity());
+    }
+    for (auto& up : colliders_) {
+        ColliderState& state = *up;
+        if (state.failed) continue;
+        if (state.collider->isTrigger != state.trigger) {
+            joining_.emplace_back(state.collider);
+            continue;
+        }
+        if (!state.object || state.body || !state.inWorld) continue;
+        Transform* t = state.collider->transform();
+        if (!t->hasChanged) continue;
+        t->hasChanged = false;
+        if (!SameScale(t->lossyScale(), state.scale)) {
+            joining_.emplace_back(state.collider);
+            continue;
+        }
+        const Vector3 p = t->position();
+        const Quaternion q = t->rotation();
+        if (!bullet::IsFinite(p) || !bullet::IsFinite(q)) {
+            joining_.emplace_back(state.collider);  // Place reports it and leaves it out
+            continue;
+        }
+        state.object->setWorldTransform(bullet::Pose(p, q) *
+                                        btTransform(btQuaternion::getIdentity(), To(state.shape.offset)));
+        world_->updateSingleAabb(state.object.get());
+    }
+}
+
+void PhysicsSystem::SyncOnce() {
+    Settle();
+    const std::int64_t frame = engine_.clock().frameCount;
+    const double fixedTime = engine_.clock().fixedTime;
+    if (frame == syncedFrame_ && fixedTime == syncedFixedTime_) return;
+    syncedFrame_ = frame;
+    syncedFixedTime_ = fixedTime;
+    SyncFromTransforms();
+    Settle();
+}
+
+void PhysicsSystem::MoveBodyTriggers(BodyState& body) {
+    if (!body.body) return;
+    for (ColliderState* trigger : body.triggers) {
+        if (!trigger->inWorld) continue;
+        trigger->object->setWorldTransform(body.body->getWorldTransform() * trigger->local);
+        world_->updateSingleAabb(trigger->object.get());
+    }
+}
+
+void PhysicsSystem::WriteBack() {
+    for (auto& up : bodies_) {
+        BodyState& body = *up;
+        if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
+        const btTransform& pose = body.body->getWorldTransform();
+        const Vector3 p = From(pose.getOrigin());
+        const Quaternion q = From(pose.getRotation());
+        Transform* t = body.rigidbody->transform();
+        t->SetPositionAndRotation(p, q);
+        t->hasChanged = false;
+        body.position = t->position();
+        body.rotation = t->rotation();
+        for (ColliderState* part : body.parts) part->collider->transform()->hasChanged = false;
+        for (ColliderState* trigger : body.triggers) trigger->collider->transform()->hasChanged = false;
+        MoveBodyTriggers(body);
+    }
+}
+
+// ---- the step ----
+
+void PhysicsSystem::OnFixedStep(float seconds) {
+    Settle();
+    SyncFromTransforms();
+    Settle();
+    world_->stepSimulation(seconds, 0, seconds);
+    WriteBack();
+    syncedFrame_ = engine_.clock().frameCount;
+    syncedFixedTime_ = engine_.clock().fixedTime;
+    Gather();
+    Dispatch();
+}
+
+void PhysicsSystem::Gather() {
+    for (auto& [key, pair] : pairs_) pair.seen = false;
+    const auto& predicted = static_cast<DynamicsWorld&>(*world_).predictiveManifolds();
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const btManifoldPoint& first = manifold->getContactPoint(0);
+        ColliderState* c0 = ColliderOf(manifold->getBody0(), first.m_index0);
+        ColliderState* c1 = ColliderOf(manifold->getBody1(), first.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        const PairKey key = MakeKey(c0->collider, c1->collider);
+        auto it = pairs_.find(key);
+        if (it != pairs_.end()) {
+            it->second.seen = true;
+            continue;
+        }
+        bool touching = predicted.findLinearSearch(manifold) < predicted.size();
+        for (int j = 0; j < points && !touching; ++j) touching = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
+        if (!touching) continue;
+        const bool trigger = c0->trigger || c1->trigger;
+        pairs_.emplace(key, Pair{trigger, true, false});
+        Event event{trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, c0->collider, c1->collider, {}, {}};
+        if (!trigger) {
+            auto fill = [](Collision& c, ColliderState* other) {
+                c.collider = other->collider;
+                c.gameObject = other->collider->gameObject();
+                c.rigidbody = other->body ? other->body->rigidbody : nullptr;
+            };
+            fill(event.forA, c1);
+            fill(event.forB, c0);
+            const Vector3 v0 = c0->body ? c0->body->velocityBefore : Vector3::zero;
+            const Vector3 v1 = c1->body ? c1->body->velocityBefore : Vector3::zero;
+            event.forA.relativeVelocity = v0 - v1;
+            event.forB.relativeVelocity = v1 - v0;
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& p = manifold->getContactPoint(j);
+                const Vector3 at = From((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                const Vector3 normal = From(p.m_normalWorldOnB);
+                event.forA.contacts.push_back({at, normal, p.getDistance()});
+                event.forB.contacts.push_back({at, -normal, p.getDistance()});
+            }
+        }
+        events_.push_back(std::move(event));
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger && it->second.enterDelivered) {
+            events_.push_back(Event{EventKind::TriggerExit, it->first, const_cast<Collider*>(it->first.a),
+                                    const_cast<Collider*>(it->first.b), {}, {}});
+        }
+        it = pairs_.erase(it);
+    }
+}
+
+void PhysicsSystem::Dispatch() {
+    std::vector<Event> events;
+    events.swap(events_);
+    for (Event& event : events) Deliver(event);
+}
+
+void PhysicsSystem::DropPairs(const Collider& collider, std::vector<Event>& exits) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.a != &collider && it->first.b != &collider) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger && it->second.enterDelivered) {
+            exits.push_back(Event{EventKind::TriggerExit, it->first, const_cast<Collider*>(it->first.a),
+                                  const_cast<Collider*>(it->first.b), {}, {}});
+        }
+        it = pairs_.erase(it);
+    }
+}
+
+void PhysicsSystem::Deliver(Event& event) {
+    Collider* a = event.a.get();
+    Collider* b = event.b.get();
+    if (!a || !b) return;
+    auto pairAlive = [&] { return pairs_.find(event.key) != pairs_.end(); };
+    switch (event.kind) {
+        case EventKind::CollisionEnter:
+            if (!pairAlive()) return;
+            CallCollision(*a, event.forA);
+            if (!event.a || !event.b || !pairAlive()) return;
+            CallCollision(*b, event.forB);
+            break;
+        case EventKind::TriggerEnter: {
+            auto it = pairs_.find(event.key);
+            if (it == pairs_.end() || it->second.enterDelivered) return;
+            it->second.enterDelivered = true;
+            CallTrigger(*a, *b, true);
+            if (!event.a || !event.b || !pairAlive()) return;
+            CallTrigger(*b, *a, true);
+            break;
+        }
+        case EventKind::TriggerExit:
+            CallTrigger(*a, *b, false);
+            if (!event.a || !event.b) return;
+            CallTrigger(*b, *a, false);
+            break;
+    }
+}
+
+namespace {
+
+// The collider's object, and its body's object when that is another one.
+std::vector<Ref<GameObject>> TargetsOf(Collider& collider) {
+    std::vector<Ref<GameObject>> targets{collider.gameObject()};
+    if (Rigidbody* body = collider.attachedRigidbody(); body && body->gameObject() != collider.gameObject()) {
+        targets.emplace_back(body->gameObject());
+    }
+    return targets;
+}
+
+template <class F>
+void CallBehaviours(const std::vector<Ref<GameObject>>& targets, F&& call) {
+    for (const Ref<GameObject>& ref : targets) {
+        GameObject* object = ref.get();
+        if (!object || !object->activeInHierarchy() || object->IsDestroyPending()) continue;
+        for (std::size_t i = 0; i < object->components().size(); ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(object->components()[i].get());
+            if (behaviour && !call(*behaviour)) return;
+            if (!ref) return;
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsSystem::CallCollision(Collider& self, const Collision& collision) {
+    const Ref<Collider> other(collision.collider);
+    CallBehaviours(TargetsOf(self), [&](Behaviour& b) {
+        if (!other) return false;
+        b.OnCollisionEnter(collision);
+        return true;
+    });
+}
+
+void PhysicsSystem::CallTrigger(Collider& self, Collider& other, bool enter) {
+    const Ref<Collider> otherRef(&other);
+    CallBehaviours(TargetsOf(self), [&](Behaviour& b) {
+        Collider* o = otherRef.get();
+        if (!o) return false;
+        if (enter) {
+            b.OnTriggerEnter(*o);
+        } else {
+            b.OnTriggerExit(*o);
+        }
+        return true;
+    });
+}
+
+// ---- bodies ----
+
+Vector3 PhysicsSystem::Velocity(const Rigidbody& body) const {
+    const BodyState* state = body.state_;
+    return state && state->inWorld && !state->kinematic ? From(state->body->getLinearVelocity()) : body.velocity_;
+}
+
+void PhysicsSystem::SetVelocity(Rigidbody& body, const Vector3& value) {
+    BodyState* state = body.state_;
+    if (state->queued) Settle();
+    if (!state->inWorld || state->kinematic) return;
+    state->body->setLinearVelocity(To(value));
+    state->body->activate(true);
+}
+
+Vector3 PhysicsSystem::AngularVelocity(const Rigidbody& body) const {
+    const BodyState* state = body.state_;
+    return state && state->inWorld && !state->kinematic ? From(state->body->getAngularVelocity())
+                                                        : body.angularVelocity_;
+}
+
+void PhysicsSystem::SetAngularVelocity(Rigidbody& body, const Vector3& value) {
+    BodyState* state = body.state_;
+    if (state->queued) Settle();
+    if (!state->inWorld || state->kinematic) return;
+    state->body->setAngularVelocity(To(value));
+    state->body->activate(true);
+}
+
+void PhysicsSystem::AddForce(Rigidbody& body, const Vector3& force, ForceMode mode) {
+    BodyState* state = body.state_;
+    if (state->queued) Settle();
+    if (!state->inWorld || state->kinematic) return;
+    btRigidBody& b = *state->body;
+    const btScalar mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
+    switch (mode) {
+        case ForceMode::Force: b.applyCentralForce(To(force)); break;
+        case ForceMode::Acceleration: b.applyCentralForce(To(force) * mass); break;
+        case ForceMode::Impulse: b.applyCentralImpulse(To(force)); break;
+        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + To(force)); break;
+    }
+    b.activate(true);
+}
+
+void PhysicsSystem::AddTorque(Rigidbody& body, const Vector3& torque, ForceMode mode) {
+    BodyState* state = body.state_;
+    if (state->queued) Settle();
+    if (!state->inWorld || state->kinematic) return;
+    btRigidBody& b = *state->body;
+    const btMatrix3x3& inverseInertia = b.getInvInertiaTensorWorld();
+    const bool invertible = std::fabs(inverseInertia.determinant()) > 1e-20f;
+    switch (mode) {
+        case ForceMode::Force: b.applyTorque(To(torque)); break;
+        case ForceMode::Acceleration:
+            if (invertible) b.applyTorque(inverseInertia.inverse() * To(torque));
+            break;
+        case ForceMode::Impulse: b.applyTorqueImpulse(To(torque)); break;
+        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + To(torque)); break;
+    }
+    b.activate(true);
+}
+
+void PhysicsSystem::WakeUp(Rigidbody& body) {
+    if (body.state_ && body.state_->inWorld) body.state_->body->activate(true);
+}
+
+Rigidbody* PhysicsSystem::BodyOf(const Collider& collider) const {
+    const ColliderState* state = collider.state_;
+    return state && state->body ? state->body->rigidbody : nullptr;
+}
+
+bool PhysicsSystem::IsSimulated(const Collider& collider) const {
+    const ColliderState* state = collider.state_;
+    if (!state || state->failed) return false;
+    if (state->inWorld) return true;
+    return state->part >= 0 && state->body && state->body->inWorld;
+}
+
+bool PhysicsSystem::IsSimulated(const Rigidbody& body) const { return body.state_ && body.state_->inWorld; }
+
+std::size_t PhysicsSystem::colliderCount() const {
+    return static_cast<std::size_t>(std::count_if(colliders_.begin(), colliders_.end(),
+                                                  [&](const auto& s) { return IsSimulated(*s->collider); }));
+}
+
+// ---- queries ----
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance) {
+    if (!bullet::IsFinite(origin) || !bullet::IsFinite(direction) || direction.sqrMagnitude() < 1e-20f ||
+        !(maxDistance > 0)) {
+        return std::nullopt;
+    }
+    SyncOnce();
+    const Vector3 unit = direction.normalized();
+    const float length = std::fmin(maxDistance, kLongestRay);
+    const btVector3 from = To(origin);
+    const btVector3 to = To(origin + unit * length);
+    RayCollector collector;
+    collector.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    world_->rayTest(from, to, collector);
+    std::sort(collector.hits.begin(), collector.hits.end(),
+              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+    for (const auto& hit : collector.hits) {
+        ColliderState* state = ColliderOf(hit.object, hit.index);
+        if (!state || state->collider->ContainsPoint(origin)) continue;
+        RaycastHit out;
+        out.collider = state->collider;
+        out.distance = hit.fraction * length;
+        out.point = origin + unit * out.distance;
+        out.normal = From(hit.normal.length2() > 0 ? hit.normal.normalized() : hit.normal);
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& centre, float radius) {
+    std::vector<Collider*> out;
+    if (!bullet::IsFinite(centre) || !(radius > 0) || !std::isfinite(radius)) return out;
+    SyncOnce();
+    btSphereShape sphere(radius);
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), To(centre)));
+    OverlapCollector collector;
+    collector.self = &query;
+    world_->contactTest(&query, collector);
+    std::unordered_set<Collider*> seen;
+    for (const auto& [object, index] : collector.found) {
+        ColliderState* state = ColliderOf(object, index);
+        if (state && seen.insert(state->collider).second) out.push_back(state->collider);
+    }
+    return out;
+}
+
+void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    const PairKey key = MakeKey(&a, &b);
+    if (!ignore) {
+        if (ignored_.erase(key) == 0) return;
+        for (Collider* c : {&a, &b}) {
+            ColliderState* state = c->state_;
+            if (!state) continue;
+            btCollisionObject* object = state->inWorld ? state->object.get()
+                                        : state->body && state->body->inWorld ? state->body->body.get()
+                                                                              : nullptr;
+            if (object) world_->refreshBroadphaseProxy(object);
+        }
+        return;
+    }
+    ignored_.insert(key);
+    pairs_.erase(key);  // silenced: no exit either
+    auto objectOf = [](Collider& c) -> btCollisionObject* {
+        ColliderState* state = c.state_;
+        if (!state) return nullptr;
+        if (state->inWorld) return state->object.get();
+        if (state->body && state->body->inWorld) return state->body->body.get();
+        return nullptr;
+    };
+    btCollisionObject* oa = objectOf(a);
+    btCollisionObject* ob = objectOf(b);
+    if (oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle()) {
+        world_->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
+                                                      dispatcher_.get());
+    }
+}
+
+bool PhysicsSystem::IsIgnored(const Collider* a, const Collider* b) const {
+    return !ignored_.empty() && ignored_.count(MakeKey(a, b)) > 0;
+}
+
+void PhysicsSystem::SetGravity(const Vector3& value) {
+    if (!bullet::IsFinite(value)) {
+        Debug::Log("Physics.gravity: (", value.x, ", ", value.y, ", ", value.z, ") is not a number; unchanged");
+        return;
+    }
+    gravity_ = value;
+    world_->setGravity(To(value));
+    for (auto& body : bodies_) {
+        if (body->inWorld) body->body->activate(true);
+    }
+}
+
+}  // namespace engine

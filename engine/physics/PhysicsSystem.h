@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class Engine;
+struct BodyState;
+struct ColliderState;
+
+// The Bullet world of a run, advanced in the engine's fixed steps. Colliders and bodies join it when
+// they are enabled on active objects and leave it when disabled, deactivated or destroyed; joining is
+// settled at the next step or query, leaving at once (with the trigger exits it causes).
+// Each step: transforms that changed move their bodies, the world steps, dynamic bodies write their
+// poses back, and the contact events of the step are delivered once the step is over.
+class PhysicsSystem final : public EngineSystem {
+public:
+    explicit PhysicsSystem(Engine& engine);
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    static PhysicsSystem* Instance() { return instance_; }  // null when none runs
+
+    void OnFixedStep(float seconds) override;
+
+    // For colliders and bodies
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    // Takes a body out after bad input (NaN velocity or force), with one log line.
+    void Reject(Rigidbody& body, const char* what);
+    Vector3 Velocity(const Rigidbody& body) const;
+    void SetVelocity(Rigidbody& body, const Vector3& value);
+    Vector3 AngularVelocity(const Rigidbody& body) const;
+    void SetAngularVelocity(Rigidbody& body, const Vector3& value);
+    void AddForce(Rigidbody& body, const Vector3& force, ForceMode mode);
+    void AddTorque(Rigidbody& body, const Vector3& torque, ForceMode mode);
+    void WakeUp(Rigidbody& body);
+    Rigidbody* BodyOf(const Collider& collider) const;
+    bool IsSimulated(const Collider& collider) const;
+    bool IsSimulated(const Rigidbody& body) const;
+    static BodyState* StateOf(const Rigidbody& body);
+
+    // Queries
+    std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance);
+    std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius);
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& value);
+
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const;  // in the world now
+
+private:
+    struct PairKey {
+        const Collider* a;
+        const Collider* b;
+        friend bool operator==(const PairKey&, const PairKey&) = default;
+    };
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const;
+    };
+    struct Pair {
+        bool trigger = false;
+        bool seen = false;            // touching in the last step
+        bool enterDelivered = false;  // enter was called; an exit is owed
+    };
+    enum class EventKind { CollisionEnter, TriggerEnter, TriggerExit };
+    struct Event {
+        EventKind kind;
+        PairKey key;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        Collision forA;  // collisions only
+        Collision forB;
+    };
+
+    static PairKey MakeKey(const Collider* a, const Collider* b);
+
+    // Joining and settling
+    void Settle();  // adds what joined since, rebuilds changed bodies
+    void Place(Collider& collider);
+    void Detach(ColliderState& state, std::vector<Event>& exits);  // out of the world and its body
+    void BuildBody(BodyState& body);
+    void RemoveBodyObject(BodyState& body);
+    void SyncFromTransforms();
+    void SyncOnce();  // before queries: once per frame and step
+    void ApplyBodyFields(BodyState& body);
+    void WriteBack();
+    void MoveBodyTriggers(BodyState& body);
+
+    // Events
+    void Gather();
+    void Dispatch();
+    void DropPairs(const Collider& collider, std::vector<Event>& exits);
+    void Deliver(Event& event);
+    static void CallCollision(Collider& self, const Collision& collision);
+    static void CallTrigger(Collider& self, Collider& other, bool enter);
+
+    static inline PhysicsSystem* instance_ = nullptr;
+
+    Engine& engine_;
+    Vector3 gravity_ = Vector3(0.0f, -9.81f, 0.0f);
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<std::unique_ptr<BodyState>> bodies_;      // joined bodies, in or out of the world
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<Ref<Collider>> joining_;
+    std::vector<BodyState*> rebuild_;
+    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    std::unordered_set<PairKey, PairHash> ignored_;
+    std::vector<Event> events_;
+    std::int64_t syncedFrame_ = -1;
+    double syncedFixedTime_ = -1.0;
+    bool dispatching_ = false;
+};
+
+}  // namespace engine
