@@ -1,9 +1,9 @@
 #include "engine/physics/BoxCollider.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
 #include <cmath>
 #include <sstream>
-
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"
@@ -19,8 +19,7 @@ void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
 ColliderShape BoxCollider::BuildShape(const Vector3& scale) const {
     ColliderShape out;
     const Vector3 extents = Vector3::Scale(size, bullet::Abs(scale));
-    if (!(extents.x > 0 && extents.y > 0 && extents.z > 0) || !bullet::IsFinite(extents) ||
-        !bullet::IsFinite(center)) {
+    if (!(extents.x > 0 && extents.y > 0 && extents.z > 0) || !bullet::IsFinite(extents) || !bullet::IsFinite(center)) {
         std::ostringstream problem;
         problem << "size (" << size.x << ", " << size.y << ", " << size.z << ") at scale (" << scale.x << ", "
                 << scale.y << ", " << scale.z << ") is not a positive size";

@@ -3,11 +3,11 @@
 // Conversions between the engine's maths and Bullet's; the two share axes, units and quaternion
 // layout, so values map one to one.
 
-#include <cmath>
-
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
+
+#include <cmath>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

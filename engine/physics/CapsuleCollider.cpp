@@ -1,10 +1,10 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"

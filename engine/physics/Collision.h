@@ -17,7 +17,7 @@ struct Collision {
     Collider* collider = nullptr;      // the other collider
     Rigidbody* rigidbody = nullptr;    // the other collider's body; null for static ones
     std::vector<ContactPoint> contacts;
-    Vector3 relativeVelocity;          // this body's velocity minus the other's, before the step
+    Vector3 relativeVelocity;  // this body's velocity minus the other's, before the step
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <sstream>
-
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include <sstream>
 
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"
@@ -18,11 +18,13 @@ struct TriangleStore {
 // Bullet reads the triangles where they lie, so the shape keeps them.
 class OwnedMeshShape final : private TriangleStore, public btBvhTriangleMeshShape {
 public:
-    explicit OwnedMeshShape(const std::vector<btVector3>& corners) : btBvhTriangleMeshShape(Fill(mesh, corners), true) {}
+    explicit OwnedMeshShape(const std::vector<btVector3>& corners)
+        : btBvhTriangleMeshShape(Fill(mesh, corners), true) {}
 
 private:
     static btTriangleMesh* Fill(btTriangleMesh& mesh, const std::vector<btVector3>& corners) {
-        for (std::size_t i = 0; i + 2 < corners.size(); i += 3) mesh.addTriangle(corners[i], corners[i + 1], corners[i + 2]);
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+            mesh.addTriangle(corners[i], corners[i + 1], corners[i + 2]);
         return &mesh;
     }
 };

@@ -1,12 +1,12 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
-
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -60,8 +60,8 @@ struct ColliderState {
     Quaternion localRotation;
     Vector3 scale;
     bool trigger = false;
-    bool inWorld = false;   // its own object is in the world
-    bool failed = false;    // bad fields: stays out until enabled again
+    bool inWorld = false;  // its own object is in the world
+    bool failed = false;   // bad fields: stays out until enabled again
 };
 
 struct BodyState {
@@ -142,7 +142,9 @@ private:
             }
             return false;
         };
-        return each(a, [&](const Collider* ca) { return each(b, [&](const Collider* cb) { return system_.IsIgnored(ca, cb); }); });
+        return each(a, [&](const Collider* ca) {
+            return each(b, [&](const Collider* cb) { return system_.IsIgnored(ca, cb); });
+        });
     }
 
     const PhysicsSystem& system_;
@@ -158,8 +160,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
                         r.m_hitFraction, normal});
         m_collisionObject = r.m_collisionObject;
@@ -267,7 +270,7 @@ void PhysicsSystem::Remove(Collider& collider) {
     Detach(*state, exits);
     collider.state_ = nullptr;
     std::erase_if(colliders_, [&](const auto& s) { return s.get() == state; });
-    for (Event& exit : exits) Deliver(exit);
+    DeliverExits(exits);
 }
 
 void PhysicsSystem::Add(Rigidbody& body) {
@@ -298,7 +301,7 @@ void PhysicsSystem::Remove(Rigidbody& body) {
     std::erase(rebuild_, state);
     body.state_ = nullptr;
     std::erase_if(bodies_, [&](const auto& b) { return b.get() == state; });
-    for (Event& exit : exits) Deliver(exit);
+    DeliverExits(exits);
 }
 
 void PhysicsSystem::Detach(ColliderState& state, std::vector<Event>& exits) {
@@ -354,7 +357,7 @@ void PhysicsSystem::Place(Collider& collider) {
     auto fail = [&](const std::string& problem) {
         Debug::Log(TypeNameOf(collider), " on '", collider.name(), "': ", problem, "; left out of the simulation");
         state->failed = true;
-        for (Event& exit : exits) Deliver(exit);
+        DeliverExits(exits);
     };
     if (!shape.problem.empty()) return fail(shape.problem);
     if (!bullet::IsFinite(position) || !bullet::IsFinite(rotation)) return fail("its position is not a number");
@@ -405,7 +408,7 @@ void PhysicsSystem::Place(Collider& collider) {
             state->inWorld = true;
         }
     }
-    for (Event& exit : exits) Deliver(exit);
+    DeliverExits(exits);
 }
 
 void PhysicsSystem::RemoveBodyObject(BodyState& body) {
@@ -543,7 +546,7 @@ void PhysicsSystem::Reject(Rigidbody& body, const char* what) {
     std::vector<Event> exits;
     for (ColliderState* c : state->parts) DropPairs(*c->collider, exits);
     for (ColliderState* c : state->triggers) DropPairs(*c->collider, exits);
-    for (Event& exit : exits) Deliver(exit);
+    DeliverExits(exits);
 }
 
 BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
@@ -602,7 +605,8 @@ void PhysicsSystem::SyncFromTransforms() {
             Vector3 lp;
             Quaternion lq;
             PoseInAncestor(pt, t, lp, lq);
-            if (!SameScale(pt->lossyScale(), part->scale) || !SamePose(lp, lq, part->localPosition, part->localRotation)) {
+            if (!SameScale(pt->lossyScale(), part->scale) ||
+                !SamePose(lp, lq, part->localPosition, part->localRotation)) {
                 joining_.emplace_back(part->collider);
             }
         };
@@ -707,12 +711,15 @@ void PhysicsSystem::Gather() {
             it->second.seen = true;
             continue;
         }
-        bool touching = predicted.findLinearSearch(manifold) < predicted.size();
-        for (int j = 0; j < points && !touching; ++j) touching = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
+        const bool predictive = predicted.findLinearSearch(manifold) < predicted.size();
+        bool touching = predictive;
+        for (int j = 0; j < points && !touching; ++j)
+            touching = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
         if (!touching) continue;
         const bool trigger = c0->trigger || c1->trigger;
         pairs_.emplace(key, Pair{trigger, true, false});
-        Event event{trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, c0->collider, c1->collider, {}, {}};
+        Event event{
+            trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, c0->collider, c1->collider, {}, {}};
         if (!trigger) {
             auto fill = [](Collision& c, ColliderState* other) {
                 c.collider = other->collider;
@@ -727,10 +734,13 @@ void PhysicsSystem::Gather() {
             event.forB.relativeVelocity = v1 - v0;
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& p = manifold->getContactPoint(j);
-                const Vector3 at = From((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                // A predicted contact's first point is where the body started the step.
+                const Vector3 at = predictive ? From(p.getPositionWorldOnB())
+                                              : From((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
                 const Vector3 normal = From(p.m_normalWorldOnB);
-                event.forA.contacts.push_back({at, normal, p.getDistance()});
-                event.forB.contacts.push_back({at, -normal, p.getDistance()});
+                const float separation = predictive ? 0.0f : p.getDistance();
+                event.forA.contacts.push_back({at, normal, separation});
+                event.forB.contacts.push_back({at, -normal, separation});
             }
         }
         events_.push_back(std::move(event));
@@ -741,8 +751,12 @@ void PhysicsSystem::Gather() {
             continue;
         }
         if (it->second.trigger && it->second.enterDelivered) {
-            events_.push_back(Event{EventKind::TriggerExit, it->first, const_cast<Collider*>(it->first.a),
-                                    const_cast<Collider*>(it->first.b), {}, {}});
+            events_.push_back(Event{EventKind::TriggerExit,
+                                    it->first,
+                                    const_cast<Collider*>(it->first.a),
+                                    const_cast<Collider*>(it->first.b),
+                                    {},
+                                    {}});
         }
         it = pairs_.erase(it);
     }
@@ -751,7 +765,25 @@ void PhysicsSystem::Gather() {
 void PhysicsSystem::Dispatch() {
     std::vector<Event> events;
     events.swap(events_);
-    for (Event& event : events) Deliver(event);
+    dispatching_ = true;
+    for (Event& event : events) {
+        Deliver(event);
+        // Exits caused by the callbacks follow the event that caused them.
+        while (!deferredExits_.empty()) {
+            std::vector<Event> exits;
+            exits.swap(deferredExits_);
+            for (Event& exit : exits) Deliver(exit);
+        }
+    }
+    dispatching_ = false;
+}
+
+void PhysicsSystem::DeliverExits(std::vector<Event>& exits) {
+    if (dispatching_) {
+        for (Event& exit : exits) deferredExits_.push_back(std::move(exit));
+        return;
+    }
+    for (Event& exit : exits) Deliver(exit);
 }
 
 void PhysicsSystem::DropPairs(const Collider& collider, std::vector<Event>& exits) {
@@ -761,8 +793,12 @@ void PhysicsSystem::DropPairs(const Collider& collider, std::vector<Event>& exit
             continue;
         }
         if (it->second.trigger && it->second.enterDelivered) {
-            exits.push_back(Event{EventKind::TriggerExit, it->first, const_cast<Collider*>(it->first.a),
-                                  const_cast<Collider*>(it->first.b), {}, {}});
+            exits.push_back(Event{EventKind::TriggerExit,
+                                  it->first,
+                                  const_cast<Collider*>(it->first.a),
+                                  const_cast<Collider*>(it->first.b),
+                                  {},
+                                  {}});
         }
         it = pairs_.erase(it);
     }
@@ -777,7 +813,7 @@ void PhysicsSystem::Deliver(Event& event) {
         case EventKind::CollisionEnter:
             if (!pairAlive()) return;
             CallCollision(*a, event.forA);
-            if (!event.a || !event.b || !pairAlive()) return;
+            if (!event.a || !event.b) return;
             CallCollision(*b, event.forB);
             break;
         case EventKind::TriggerEnter: {
@@ -785,7 +821,7 @@ void PhysicsSystem::Deliver(Event& event) {
             if (it == pairs_.end() || it->second.enterDelivered) return;
             it->second.enterDelivered = true;
             CallTrigger(*a, *b, true);
-            if (!event.a || !event.b || !pairAlive()) return;
+            if (!event.a || !event.b) return;
             CallTrigger(*b, *a, true);
             break;
         }
@@ -882,10 +918,18 @@ void PhysicsSystem::AddForce(Rigidbody& body, const Vector3& force, ForceMode mo
     btRigidBody& b = *state->body;
     const btScalar mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(To(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(To(force) * mass); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(To(force)); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + To(force)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(To(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(To(force) * mass);
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(To(force));
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + To(force));
+            break;
     }
     b.activate(true);
 }
@@ -898,12 +942,18 @@ void PhysicsSystem::AddTorque(Rigidbody& body, const Vector3& torque, ForceMode 
     const btMatrix3x3& inverseInertia = b.getInvInertiaTensorWorld();
     const bool invertible = std::fabs(inverseInertia.determinant()) > 1e-20f;
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(To(torque)); break;
+        case ForceMode::Force:
+            b.applyTorque(To(torque));
+            break;
         case ForceMode::Acceleration:
             if (invertible) b.applyTorque(inverseInertia.inverse() * To(torque));
             break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(To(torque)); break;
-        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + To(torque)); break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(To(torque));
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + To(torque));
+            break;
     }
     b.activate(true);
 }
@@ -927,8 +977,8 @@ bool PhysicsSystem::IsSimulated(const Collider& collider) const {
 bool PhysicsSystem::IsSimulated(const Rigidbody& body) const { return body.state_ && body.state_->inWorld; }
 
 std::size_t PhysicsSystem::colliderCount() const {
-    return static_cast<std::size_t>(std::count_if(colliders_.begin(), colliders_.end(),
-                                                  [&](const auto& s) { return IsSimulated(*s->collider); }));
+    return static_cast<std::size_t>(
+        std::count_if(colliders_.begin(), colliders_.end(), [&](const auto& s) { return IsSimulated(*s->collider); }));
 }
 
 // ---- queries ----
@@ -987,7 +1037,7 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         for (Collider* c : {&a, &b}) {
             ColliderState* state = c->state_;
             if (!state) continue;
-            btCollisionObject* object = state->inWorld ? state->object.get()
+            btCollisionObject* object = state->inWorld                        ? state->object.get()
                                         : state->body && state->body->inWorld ? state->body->body.get()
                                                                               : nullptr;
             if (object) world_->refreshBroadphaseProxy(object);

@@ -120,6 +120,7 @@ private:
     void Dispatch();
     void DropPairs(const Collider& collider, std::vector<Event>& exits);
     void Deliver(Event& event);
+    void DeliverExits(std::vector<Event>& exits);  // now, or after the event being delivered
     static void CallCollision(Collider& self, const Collision& collision);
     static void CallTrigger(Collider& self, Collider& other, bool enter);
 
@@ -134,13 +135,14 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    std::vector<std::unique_ptr<BodyState>> bodies_;      // joined bodies, in or out of the world
+    std::vector<std::unique_ptr<BodyState>> bodies_;  // joined bodies, in or out of the world
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<Ref<Collider>> joining_;
     std::vector<BodyState*> rebuild_;
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
     std::unordered_set<PairKey, PairHash> ignored_;
     std::vector<Event> events_;
+    std::vector<Event> deferredExits_;
     std::int64_t syncedFrame_ = -1;
     double syncedFixedTime_ = -1.0;
     bool dispatching_ = false;

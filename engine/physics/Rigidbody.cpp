@@ -64,7 +64,8 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
     if (Rejects(value, "angular velocity")) return;
     angularVelocity_ = value;
-    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) physics->SetAngularVelocity(*this, value);
+    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_)
+        physics->SetAngularVelocity(*this, value);
 }
 
 Vector3 Rigidbody::position() const { return transform()->position(); }

@@ -48,7 +48,7 @@ public:
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
     float mass = 1.0f;
-    float drag = 0.0f;         // linear damping per second
+    float drag = 0.0f;  // linear damping per second
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;  // moved only through its transform; pushes, is never pushed

@@ -1,8 +1,8 @@
 #include "engine/physics/SphereCollider.h"
 
-#include <sstream>
-
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <sstream>
 
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"

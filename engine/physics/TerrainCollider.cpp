@@ -1,10 +1,10 @@
 #include "engine/physics/TerrainCollider.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"
@@ -37,7 +37,8 @@ ColliderShape TerrainCollider::BuildShape(const Vector3& scale) const {
     ColliderShape out;
     const Vector3 extent = Vector3::Scale(size, bullet::Abs(scale));
     std::ostringstream problem;
-    if (resolution < 2 || heights.size() != static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution)) {
+    if (resolution < 2 ||
+        heights.size() != static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution)) {
         problem << "needs resolution × resolution heights (resolution " << resolution << ", " << heights.size()
                 << " heights)";
     } else if (!(extent.x > 0) || !(extent.z > 0) || !(extent.y >= 0) || !bullet::IsFinite(extent)) {
