@@ -15,11 +15,8 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     game::RegisterGameTypes();
     engine::Random::InitState(options.seed);
     prefsFile_ = temp_.path() / "prefs.sqlite";
-    engine::Runtime::Options runtime{options.content.value_or(ProjectContent()), prefsFile_};
-    runtime.renderBackend = options.render;
-    runtime.width = options.width;
-    runtime.height = options.height;
-    runtime_ = std::make_unique<engine::Runtime>(runtime);
+    runtime_ = std::make_unique<engine::Runtime>(
+        engine::Runtime::Options{options.content.value_or(ProjectContent()), prefsFile_});
 }
 
 TestWorld::~TestWorld() {
