@@ -1,12 +1,19 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+namespace {
+
+std::atomic<std::uint64_t> nextSerial{1};
+
+}  // namespace
 
 Texture::Texture(int width, int height, Color32 fill)
     : width_(std::max(1, width)), height_(std::max(1, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill),
+      serial_(nextSerial.fetch_add(1)) {}
 
 Texture::~Texture() = default;
 

@@ -25,6 +25,7 @@ public:
     void SetPixel(int x, int y, Color32 color);
     void SetPixels(std::vector<Color32> pixels);  // must hold width * height entries
     std::uint64_t revision() const { return revision_; }
+    std::uint64_t serial() const { return serial_; }  // unique for the run: a new texture never reads as an old one
 
     std::string name;   // for messages: the file it came from, or what made it
     bool filterLinear = true;
@@ -37,6 +38,7 @@ private:
     int height_;
     std::vector<Color32> pixels_;
     std::uint64_t revision_ = 1;
+    std::uint64_t serial_;
 };
 
 }  // namespace engine

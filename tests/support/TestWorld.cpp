@@ -15,8 +15,11 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     game::RegisterGameTypes();
     engine::Random::InitState(options.seed);
     prefsFile_ = temp_.path() / "prefs.sqlite";
-    runtime_ = std::make_unique<engine::Runtime>(
-        engine::Runtime::Options{options.content.value_or(ProjectContent()), prefsFile_});
+    engine::Runtime::Options runtime{options.content.value_or(ProjectContent()), prefsFile_};
+    runtime.renderBackend = options.render;
+    runtime.width = options.width;
+    runtime.height = options.height;
+    runtime_ = std::make_unique<engine::Runtime>(runtime);
 }
 
 TestWorld::~TestWorld() {

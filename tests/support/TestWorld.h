@@ -23,6 +23,10 @@ public:
         std::uint32_t seed = 1;
         std::optional<std::filesystem::path> content;  // default: the project's content/
         float frameDelta = 1.0f / 60.0f;
+        // Offscreen: real GL through EGL (llvmpipe), frames of width x height that tests can read.
+        engine::RenderBackendKind render = engine::RenderBackendKind::Null;
+        int width = 1280;  // also the Screen size with the null renderer
+        int height = 720;
     };
 
     TestWorld();
@@ -37,6 +41,7 @@ public:
     engine::BufferLogSink& log() { return log_; }
     engine::PreferenceStore& prefs() { return runtime_->prefs(); }
     engine::Runtime& runtime() { return *runtime_; }
+    engine::RenderSystem& render() { return runtime_->render(); }
     const std::filesystem::path& prefsFile() const { return prefsFile_; }
     const TempDir& temp() const { return temp_; }
 

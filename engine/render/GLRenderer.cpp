@@ -1,0 +1,698 @@
+#include "engine/render/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/GL.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/WaterRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr std::int64_t kForgetAfterFrames = 300;
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aTint;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uEmission;
+out vec3 vColor;
+out float vDistance;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    // Normals go through the inverse transpose: the matrix divided by the squared scales.
+    vec3 n = aNormal / vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2));
+    vec3 normal = normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
+    vec3 base = aColor.rgb * aTint.rgb;
+    float diffuse = max(dot(normal, uLightDirection), 0.0);
+    vColor = base * (uAmbient + uLightColor * diffuse) + base * (aColor.a * uEmission);
+    vDistance = length(world - uCameraPosition);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vColor;
+in float vDistance;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 oColor;
+void main() {
+    float f = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    oColor = vec4(mix(vColor, uFogColor, f), 1.0);
+}
+)";
+
+const char* kWaterVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform vec3 uCameraPosition;
+uniform vec3 uWave;
+uniform float uTime;
+out vec3 vWorld;
+out float vDistance;
+void main() {
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+    float k = 6.2831853 / max(uWave.y, 0.01);
+    float t = uTime * uWave.z;
+    world.y += uWave.x * 0.5 * (sin(world.x * k + t) + sin((world.z * 0.8 + world.x * 0.6) * k * 1.3 + t * 1.7));
+    vWorld = world;
+    vDistance = length(world - uCameraPosition);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kWaterFragment = R"(
+in vec3 vWorld;
+in float vDistance;
+uniform vec3 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyColor;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (n.y < 0.0) n = -n;
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    vec3 halfway = normalize(uLightDirection + toEye);
+    float glint = pow(max(dot(n, halfway), 0.0), 64.0);
+    vec3 c = uColor * (uAmbient + uLightColor * max(dot(n, uLightDirection), 0.0));
+    c = mix(c, uSkyColor, fresnel * 0.6) + uLightColor * glint * 0.5;
+    float f = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    oColor = vec4(mix(c, uFogColor, f), 1.0);
+}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 oColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    float e = direction.y;
+    vec3 c = e >= 0.0 ? mix(uHorizon, uTop, pow(e, 0.6)) : mix(uHorizon, uGround, min(1.0, -e * 5.0));
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDistance = length(aPosition - uCameraPosition);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kBillboardFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform float uAdditive;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    float f = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, f * (1.0 - uAdditive));
+    c.a *= 1.0 - f * uAdditive;
+    oColor = c;
+}
+)";
+
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() { oColor = texture(uTexture, vUv) * vColor; }
+)";
+
+void Uniform3(int location, const Color& c) { gl::Uniform3f(location, c.r, c.g, c.b); }
+void Uniform3(int location, const Vector3& v) { gl::Uniform3f(location, v.x, v.y, v.z); }
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Grows a GL buffer to hold at least bytes, then replaces its contents (orphaning the old storage).
+void Stream(GLenum target, unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    gl::BindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer(bool embedded) {
+    if (!BuildPrograms(embedded)) return;
+    gl::GenBuffers(1, &instanceBuffer_);
+    gl::GenVertexArrays(1, &emptyVao_);
+
+    gl::GenVertexArrays(1, &billboardVao_);
+    gl::GenBuffers(1, &billboardBuffer_);
+    gl::GenBuffers(1, &quadIndexBuffer_);
+    gl::BindVertexArray(billboardVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), Offset(0));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), Offset(12));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex), Offset(20));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+
+    gl::GenVertexArrays(1, &overlayVao_);
+    gl::GenBuffers(1, &overlayVertexBuffer_);
+    gl::GenBuffers(1, &overlayIndexBuffer_);
+    gl::BindVertexArray(overlayVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, overlayVertexBuffer_);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, uv)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, color)));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndexBuffer_);
+    gl::BindVertexArray(0);
+
+    white_ = Texture::White();
+    // A soft round spot for particles and the soft edges of trails.
+    soft_ = std::make_shared<Texture>(32, 32);
+    soft_->name = "particle";
+    std::vector<Color32> spot(32 * 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / 16.0f - 1.0f;
+            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            spot[static_cast<std::size_t>(y * 32 + x)] = Color32(255, 255, 255, static_cast<std::uint8_t>(255.0f * std::sqrt(a)));
+        }
+    }
+    soft_->SetPixels(std::move(spot));
+}
+
+GLRenderer::~GLRenderer() {
+    for (auto& [id, m] : meshes_) {
+        gl::DeleteVertexArrays(1, &m.vao);
+        gl::DeleteBuffers(1, &m.vertexBuffer);
+        gl::DeleteBuffers(1, &m.indexBuffer);
+    }
+    for (auto& [texture, t] : textures_) gl::DeleteTextures(1, &t.id);
+    if (!gl::DeleteBuffers) return;
+    const unsigned buffers[] = {instanceBuffer_, billboardBuffer_, quadIndexBuffer_, overlayVertexBuffer_, overlayIndexBuffer_};
+    gl::DeleteBuffers(5, buffers);
+    const unsigned arrays[] = {emptyVao_, billboardVao_, overlayVao_};
+    gl::DeleteVertexArrays(3, arrays);
+}
+
+bool GLRenderer::BuildPrograms(bool embedded) {
+    struct Pair {
+        ShaderProgram* program;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    };
+    const Pair pairs[] = {{&lit_, kLitVertex, kLitFragment, "lit"},
+                          {&water_, kWaterVertex, kWaterFragment, "water"},
+                          {&sky_, kSkyVertex, kSkyFragment, "sky"},
+                          {&billboard_, kBillboardVertex, kBillboardFragment, "billboard"},
+                          {&overlay_, kOverlayVertex, kOverlayFragment, "overlay"}};
+    for (const Pair& p : pairs) {
+        std::string why;
+        if (!p.program->Build(p.vs, p.fs, embedded, why)) {
+            error_ = std::string("the ") + p.name + " shader doesn't build: " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+void GLRenderer::BeginFrame(unsigned framebuffer, int width, int height) {
+    ++frame_;
+    framebuffer_ = framebuffer;
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    stats_ = FrameStats{};
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl::Viewport(0, 0, width_, height_);
+}
+
+void GLRenderer::ClearWithoutCamera() {
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+GLRenderer::GpuMesh& GLRenderer::Upload(const Mesh& mesh, bool instanced) {
+    GpuMesh& m = meshes_[mesh.id()];
+    m.lastUsed = frame_;
+    if (m.revision == mesh.revision()) return m;
+    if (!m.vao) {
+        gl::GenVertexArrays(1, &m.vao);
+        gl::GenBuffers(1, &m.vertexBuffer);
+        gl::GenBuffers(1, &m.indexBuffer);
+        gl::BindVertexArray(m.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+        gl::EnableVertexAttribArray(0);
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+        gl::EnableVertexAttribArray(1);
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+        gl::EnableVertexAttribArray(2);
+        gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, color)));
+        if (instanced) {
+            for (unsigned i = 3; i <= 6; ++i) {
+                gl::EnableVertexAttribArray(i);
+                gl::VertexAttribDivisor(i, 1);
+            }
+        }
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    } else {
+        gl::BindVertexArray(m.vao);
+    }
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                   mesh.vertices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                   mesh.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(mesh.indices.size());
+    m.revision = mesh.revision();
+    return m;
+}
+
+unsigned GLRenderer::TextureFor(const Texture* texture) {
+    if (!texture) texture = white_.get();
+    GpuTexture& t = textures_[texture];
+    t.lastUsed = frame_;
+    if (t.id && t.serial == texture->serial() && t.revision == texture->revision()) return t.id;
+    if (!t.id) gl::GenTextures(1, &t.id);
+    gl::BindTexture(GL_TEXTURE_2D, t.id);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture->pixels().data());
+    const GLint filter = texture->filterLinear ? GL_LINEAR : GL_NEAREST;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.serial = texture->serial();
+    t.revision = texture->revision();
+    return t.id;
+}
+
+void GLRenderer::SetLightUniforms(const ShaderProgram& program, const Vector3& cameraPosition) {
+    const Environment env = RenderSettings::Current();
+    const Light* sun = Light::sun();
+    Vector3 towardsLight = Vector3::up;
+    Color lightColor = Color::black;
+    if (sun) {
+        towardsLight = -sun->transform()->forward();
+        lightColor = sun->color * (sun->intensity * env.lightScale);
+    }
+    Uniform3(program.Uniform("uLightDirection"), towardsLight);
+    Uniform3(program.Uniform("uLightColor"), lightColor);
+    Uniform3(program.Uniform("uAmbient"), env.ambientLight);
+    Uniform3(program.Uniform("uCameraPosition"), cameraPosition);
+    Uniform3(program.Uniform("uFogColor"), env.fogColor);
+    gl::Uniform3f(program.Uniform("uFog"), env.fogStartDistance, env.fogEndDistance, env.fog ? 1.0f : 0.0f);
+}
+
+void GLRenderer::DrawCamera(const Camera& camera, MeshLibrary& library) {
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
+    const Vector3 cameraPosition = camera.transform()->position();
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl::Viewport(0, 0, width_, height_);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearDepthf(1.0f);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        gl::ClearColor(c.r, c.g, c.b, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Gather what is in view, then sort by mesh so that each mesh is one instanced draw.
+    const float tanV = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float tanH = tanV * camera.aspect();
+    const float growH = std::sqrt(1 + tanH * tanH), growV = std::sqrt(1 + tanV * tanV);
+    items_.clear();
+    for (Renderer* renderer : Renderer::Enabled()) {
+        const Mesh* mesh = renderer->ResolveMesh(library);
+        if (!mesh || mesh->indices.empty()) continue;
+        const Transform* t = renderer->transform();
+        const Matrix4x4 model = Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
+        const Vector3 centre = model.MultiplyPoint3x4(mesh->boundsCentre());
+        const Vector3 scale = t->lossyScale();
+        const float radius = mesh->boundsRadius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        const Vector3 v = view.MultiplyPoint3x4(centre);
+        if (v.z + radius < camera.nearClipPlane || v.z - radius > camera.farClipPlane) continue;
+        if (std::abs(v.x) - v.z * tanH > radius * growH || std::abs(v.y) - v.z * tanV > radius * growV) continue;
+        DrawItem item;
+        item.meshId = mesh->id();
+        item.mesh = mesh;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) item.instance.rows[row * 4 + column] = model(row, column);
+        }
+        item.instance.tint = renderer->color;
+        items_.push_back(item);
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.meshId < b.meshId; });
+    instances_.clear();
+    for (const DrawItem& item : items_) instances_.push_back(item.instance);
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);
+    gl::Disable(GL_BLEND);
+    if (!items_.empty()) {
+        lit_.Use();
+        gl::UniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+        SetLightUniforms(lit_, cameraPosition);
+        gl::Uniform1f(lit_.Uniform("uEmission"), RenderSettings::Current().emissionStrength);
+        Stream(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(Instance));
+        std::size_t first = 0;
+        while (first < items_.size()) {
+            std::size_t end = first + 1;
+            while (end < items_.size() && items_[end].meshId == items_[first].meshId) ++end;
+            GpuMesh& m = Upload(*items_[first].mesh, true);
+            gl::BindVertexArray(m.vao);
+            gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            const std::size_t base = first * sizeof(Instance);
+            for (unsigned row = 0; row < 3; ++row) {
+                gl::VertexAttribPointer(3 + row, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + row * 16));
+            }
+            gl::VertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance), Offset(base + offsetof(Instance, tint)));
+            const auto count = static_cast<GLsizei>(end - first);
+            gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++stats_.drawCalls;
+            stats_.instances += count;
+            stats_.triangles += m.indexCount / 3 * count;
+            first = end;
+        }
+    }
+    DrawWater(viewProjection, cameraPosition);
+    if (camera.clearFlags == CameraClearFlags::Sky) DrawSky(viewProjection, cameraPosition);
+    DrawBillboards(camera, viewProjection, cameraPosition);
+    gl::BindVertexArray(0);
+}
+
+void GLRenderer::DrawWater(const Matrix4x4& viewProjection, const Vector3& cameraPosition) {
+    if (WaterRenderer::Enabled().empty()) return;
+    water_.Use();
+    gl::UniformMatrix4fv(water_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+    SetLightUniforms(water_, cameraPosition);
+    Uniform3(water_.Uniform("uSkyColor"), RenderSettings::Current().skyHorizonColor);
+    gl::Uniform1f(water_.Uniform("uTime"), Time::time());
+    for (WaterRenderer* water : WaterRenderer::Enabled()) {
+        const Transform* t = water->transform();
+        const Matrix4x4 model = Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
+        gl::UniformMatrix4fv(water_.Uniform("uModel"), 1, GL_FALSE, model.data());
+        Uniform3(water_.Uniform("uColor"), water->color);
+        gl::Uniform3f(water_.Uniform("uWave"), water->waveHeight, water->waveLength, water->waveSpeed);
+        GpuMesh& m = Upload(water->GetMesh(), false);
+        gl::BindVertexArray(m.vao);
+        gl::DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += m.indexCount / 3;
+    }
+}
+
+void GLRenderer::DrawSky(const Matrix4x4& viewProjection, const Vector3& cameraPosition) {
+    const Environment env = RenderSettings::Current();
+    sky_.Use();
+    const Matrix4x4 inverse = viewProjection.inverse();
+    gl::UniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.data());
+    Uniform3(sky_.Uniform("uCameraPosition"), cameraPosition);
+    Uniform3(sky_.Uniform("uTop"), env.skyTopColor);
+    Uniform3(sky_.Uniform("uHorizon"), env.skyHorizonColor);
+    Uniform3(sky_.Uniform("uGround"), env.skyGroundColor);
+    // Drawn behind everything, only where nothing else was: the cleared depth of 1 passes LEQUAL.
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    gl::DepthMask(GL_TRUE);
+    gl::DepthFunc(GL_LESS);
+}
+
+void GLRenderer::EnsureQuadIndices(std::size_t quads) {
+    if (quads <= quadCapacity_) return;
+    quadCapacity_ = std::max<std::size_t>(quads, std::max<std::size_t>(1024, quadCapacity_ * 2));
+    std::vector<std::uint32_t> indices(quadCapacity_ * 6);
+    for (std::size_t q = 0; q < quadCapacity_; ++q) {
+        const auto b = static_cast<std::uint32_t>(q * 4);
+        const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        std::memcpy(&indices[q * 6], quad, sizeof quad);
+    }
+    gl::BindVertexArray(billboardVao_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+}
+
+void GLRenderer::DrawBillboards(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& cameraPosition) {
+    alphaBillboards_.clear();
+    additiveBillboards_.clear();
+    const Quaternion cameraRotation = camera.transform()->rotation();
+    const Vector3 right = cameraRotation * Vector3::right;
+    const Vector3 up = cameraRotation * Vector3::up;
+    auto quad = [](std::vector<BillboardVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c,
+                   const Vector3& d, Color32 ca, Color32 cb, float v0, float v1) {
+        out.push_back({a.x, a.y, a.z, 0, v0, ca});
+        out.push_back({b.x, b.y, b.z, 1, v0, ca});
+        out.push_back({c.x, c.y, c.z, 1, v1, cb});
+        out.push_back({d.x, d.y, d.z, 0, v1, cb});
+    };
+    for (ParticleSystem* system : ParticleSystem::Enabled()) {
+        if (system->particles().empty()) continue;
+        auto& out = system->additive ? additiveBillboards_ : alphaBillboards_;
+        const Transform* t = system->transform();
+        const bool local = !system->worldSpace;
+        const Matrix4x4 toWorld = local ? Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()) : Matrix4x4::identity;
+        for (const ParticleSystem::Particle& p : system->particles()) {
+            const Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+            const float half = system->SizeAt(p) * 0.5f;
+            const Vector3 r = right * half, u = up * half;
+            const Color32 color = system->ColorAt(p);
+            quad(out, centre - r + u, centre + r + u, centre + r - u, centre - r - u, color, color, 0, 1);
+        }
+        stats_.particles += system->particleCount();
+    }
+    for (TrailRenderer* trail : TrailRenderer::Enabled()) {
+        const auto& points = trail->points();
+        if (points.size() < 2) continue;
+        auto& out = trail->additive ? additiveBillboards_ : alphaBillboards_;
+        const float now = Time::time();
+        const float life = std::max(trail->time, 1e-4f);
+        auto side = [&](std::size_t i) {
+            const Vector3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
+            const Vector3 toEye = cameraPosition - points[i].position;
+            const float age = std::clamp((now - points[i].born) / life, 0.0f, 1.0f);
+            const float width = trail->startWidth + (trail->endWidth - trail->startWidth) * age;
+            return Vector3::Cross(along, toEye).normalized() * (width * 0.5f);
+        };
+        auto colour = [&](std::size_t i) {
+            const float age = std::clamp((now - points[i].born) / life, 0.0f, 1.0f);
+            return Color32(Color::LerpUnclamped(trail->startColor, trail->endColor, age));
+        };
+        Vector3 previousSide = side(0);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vector3 nextSide = side(i + 1);
+            const Vector3& a = points[i].position;
+            const Vector3& b = points[i + 1].position;
+            quad(out, a - previousSide, a + previousSide, b + nextSide, b - nextSide, colour(i), colour(i + 1), 0.5f, 0.5f);
+            previousSide = nextSide;
+        }
+    }
+    if (alphaBillboards_.empty() && additiveBillboards_.empty()) return;
+    billboard_.Use();
+    gl::UniformMatrix4fv(billboard_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+    SetLightUniforms(billboard_, cameraPosition);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, TextureFor(soft_.get()));
+    gl::Uniform1i(billboard_.Uniform("uTexture"), 0);
+    gl::Enable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    FlushBillboards(alphaBillboards_, false);
+    FlushBillboards(additiveBillboards_, true);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+void GLRenderer::FlushBillboards(std::vector<BillboardVertex>& vertices, bool additive) {
+    if (vertices.empty()) return;
+    const std::size_t quads = vertices.size() / 4;
+    EnsureQuadIndices(quads);
+    gl::BindVertexArray(billboardVao_);
+    Stream(GL_ARRAY_BUFFER, billboardBuffer_, billboardCapacity_, vertices.data(), vertices.size() * sizeof(BillboardVertex));
+    gl::BlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    gl::Uniform1f(billboard_.Uniform("uAdditive"), additive ? 1.0f : 0.0f);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(quads * 2);
+}
+
+void GLRenderer::DrawOverlay(const DrawList2D& list) {
+    if (list.commands().empty()) return;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl::Viewport(0, 0, width_, height_);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    overlay_.Use();
+    gl::Uniform2f(overlay_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    gl::Uniform1i(overlay_.Uniform("uTexture"), 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(overlayVao_);
+    Stream(GL_ARRAY_BUFFER, overlayVertexBuffer_, overlayVertexCapacity_, list.vertices().data(),
+           list.vertices().size() * sizeof(Vertex2D));
+    Stream(GL_ELEMENT_ARRAY_BUFFER, overlayIndexBuffer_, overlayIndexCapacity_, list.indices().data(),
+           list.indices().size() * sizeof(std::uint32_t));
+    for (const DrawCommand2D& command : list.commands()) {
+        if (command.indexCount == 0) continue;
+        if (command.clipWidth >= 0) {
+            // Clip rectangles are top-left pixels; GL's scissor counts from the bottom.
+            const int x = static_cast<int>(std::floor(command.clipX));
+            const int top = static_cast<int>(std::floor(command.clipY));
+            const int w = std::max(0, static_cast<int>(std::ceil(command.clipX + command.clipWidth)) - x);
+            const int h = std::max(0, static_cast<int>(std::ceil(command.clipY + command.clipHeight)) - top);
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(x, height_ - top - h, w, h);
+        } else {
+            gl::Disable(GL_SCISSOR_TEST);
+        }
+        gl::BindTexture(GL_TEXTURE_2D, TextureFor(command.texture));
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                         Offset(command.firstIndex * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(command.indexCount / 3);
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+}
+
+void GLRenderer::EndFrame() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
+            gl::DeleteVertexArrays(1, &it->second.vao);
+            gl::DeleteBuffers(1, &it->second.vertexBuffer);
+            gl::DeleteBuffers(1, &it->second.indexBuffer);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
+            gl::DeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GLRenderer::Finish() { gl::Finish(); }
+
+void GLRenderer::ReadFrame(RgbImage& out) {
+    out.width = width_;
+    out.height = height_;
+    readback_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+    out.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* from = &readback_[static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) * 4];
+        std::uint8_t* to = &out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 3];
+        for (int x = 0; x < width_; ++x) {
+            to[x * 3] = from[x * 4];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color32.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/RgbImage.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class Camera;
+class DrawList2D;
+class Mesh;
+class MeshLibrary;
+class Texture;
+
+// What one frame cost the renderer.
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;   // renderers drawn (after culling)
+    int triangles = 0;
+    int particles = 0;
+    double cpuMilliseconds = 0;  // time spent issuing this frame's drawing, not the GL's own work
+};
+
+// Draws frames with GL: the scene as each camera sees it, then the 2D overlay; reads frames back.
+// Renderers sharing a mesh become one instanced draw; every particle and trail one or two draws;
+// the overlay one draw per texture and clip change. Needs a current context (the back-end's).
+class GLRenderer {
+public:
+    explicit GLRenderer(bool embedded);  // embedded: an OpenGL ES context
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // A frame
+    void BeginFrame(unsigned framebuffer, int width, int height);
+    void DrawCamera(const Camera& camera, MeshLibrary& library);
+    void ClearWithoutCamera();
+    void DrawOverlay(const DrawList2D& list);
+    void EndFrame();  // lets go of what went unused for a while
+    void Finish();    // waits for the GL to finish drawing (benchmarks)
+
+    // The whole frame as RGB, row 0 at the top.
+    void ReadFrame(RgbImage& out);
+
+    FrameStats& stats() { return stats_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        int indexCount = 0;
+        std::uint64_t revision = 0;
+        std::int64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        std::uint64_t serial = 0, revision = 0;
+        std::int64_t lastUsed = 0;
+    };
+    struct Instance {
+        float rows[12];  // the first three rows of the object's matrix
+        Color32 tint;
+    };
+    struct DrawItem {
+        std::uint64_t meshId;
+        const Mesh* mesh;
+        Instance instance;
+    };
+    struct BillboardVertex {
+        float x, y, z, u, v;
+        Color32 color;
+    };
+
+    bool BuildPrograms(bool embedded);
+    GpuMesh& Upload(const Mesh& mesh, bool instanced);
+    unsigned TextureFor(const Texture* texture);
+    void DrawSky(const Matrix4x4& viewProjection, const Vector3& cameraPosition);
+    void DrawWater(const Matrix4x4& viewProjection, const Vector3& cameraPosition);
+    void DrawBillboards(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& cameraPosition);
+    void FlushBillboards(std::vector<BillboardVertex>& vertices, bool additive);
+    void SetLightUniforms(const ShaderProgram& program, const Vector3& cameraPosition);
+    void EnsureQuadIndices(std::size_t quads);
+
+    std::string error_;
+    ShaderProgram lit_, water_, sky_, billboard_, overlay_;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::vector<DrawItem> items_;
+    std::vector<Instance> instances_;
+    std::vector<BillboardVertex> alphaBillboards_, additiveBillboards_;
+    std::vector<std::uint8_t> readback_;
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    unsigned billboardVao_ = 0, billboardBuffer_ = 0, quadIndexBuffer_ = 0;
+    std::size_t billboardCapacity_ = 0, quadCapacity_ = 0;
+    unsigned overlayVao_ = 0, overlayVertexBuffer_ = 0, overlayIndexBuffer_ = 0;
+    std::size_t overlayVertexCapacity_ = 0, overlayIndexCapacity_ = 0;
+    unsigned emptyVao_ = 0;
+    std::shared_ptr<Texture> white_, soft_;
+    unsigned framebuffer_ = 0;
+    int width_ = 1, height_ = 1;
+    std::int64_t frame_ = 0;
+    FrameStats stats_;
+};
+
+}  // namespace engine

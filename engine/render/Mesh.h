@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color32.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// A vertex of the flat-shaded look: each face has its own vertices and normal. The colour's alpha is
+// not transparency but emission: 0 is lit by the light, 255 glows at full strength (lit windows, lamps).
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Color32 color;
+};
+
+// Triangles in memory. The renderer uploads a mesh on first use and again after each change
+// (revision grows); several renderers may share one mesh, which is what makes them one draw.
+class Mesh {
+public:
+    Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // Operations
+    void Clear();
+    void RecalculateBounds();
+    void MarkChanged() { ++revision_; }
+
+    // Queries
+    std::uint64_t id() const { return id_; }  // unique for the run, never reused
+    std::uint64_t revision() const { return revision_; }
+    const Vector3& boundsCentre() const { return boundsCentre_; }
+    float boundsRadius() const { return boundsRadius_; }
+    std::size_t triangleCount() const { return indices.size() / 3; }
+
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // front faces wind clockwise as seen from outside
+    std::string name;
+
+private:
+    std::uint64_t id_;
+    std::uint64_t revision_ = 1;
+    Vector3 boundsCentre_;
+    float boundsRadius_ = 0;
+};
+
+}  // namespace engine

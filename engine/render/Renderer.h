@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+class Mesh;
+class MeshLibrary;
+
+// Something drawn with the lit flat-shaded material: a mesh placed by its object's transform and
+// tinted by color. Renderers that share a mesh are drawn together in one instanced draw.
+class Renderer : public Behaviour {
+public:
+    // Callbacks
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // For the render system: the mesh to draw now, made or looked up on first use.
+    virtual const Mesh* ResolveMesh(MeshLibrary& library) = 0;
+
+    static const std::vector<Renderer*>& Enabled();
+
+    Color color = Color::white;  // multiplies the mesh's own colours
+
+private:
+    int slot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/render/WindowBackend.h"
+
+#include <SDL.h>
+
+#include "engine/render/GL.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+
+void* SdlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std::string& error) {
+    std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    if (!backend->Init(options, error)) return nullptr;
+    return backend;
+}
+
+bool WindowBackend::Init(const Options& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (const char* missing = gl::Load(&SdlProc)) {
+        error = std::string("the GL entry point ") + missing + " is missing";
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    ReadDrawableSize();
+    return true;
+}
+
+WindowBackend::~WindowBackend() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::ReadDrawableSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    Screen::SetSize(width_, height_);
+}
+
+void WindowBackend::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) closeRequested_ = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadDrawableSize();
+    }
+}
+
+void WindowBackend::Present() { SDL_GL_SwapWindow(window_); }
+
+void WindowBackend::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// An SDL2 window with an OpenGL 3.3 core context. Swaps at Present, paced by vsync when asked.
+// It pumps the window's events for now: closing asks the run to end, resizing changes the size.
+class WindowBackend final : public RenderBackend {
+public:
+    struct Options {
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
+        std::string title = "Contrail";
+    };
+
+    // nullptr and the reason in error when there is no display or no suitable GL.
+    static std::unique_ptr<WindowBackend> Create(const Options& options, std::string& error);
+    ~WindowBackend() override;
+
+    RenderBackendKind kind() const override { return RenderBackendKind::Window; }
+    bool HasGL() const override { return true; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void PumpEvents() override;
+    void Present() override;
+    void SetTitle(const std::string& title) override;
+
+private:
+    WindowBackend() = default;
+    bool Init(const Options& options, std::string& error);
+    void ReadDrawableSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool videoStarted_ = false;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace engine

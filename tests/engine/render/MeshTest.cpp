@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/TerrainRenderer.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+// Every face of a closed convex shape faces away from its middle, and winds clockwise seen from
+// outside (the renderer culls the rest).
+TEST(Meshes, ProceduralShapesFaceOutwardAndWindTheSameWay) {
+    TestWorld world;
+    MeshLibrary library(world.temp().path());
+    for (const char* shape : {"box", "sphere", "cylinder", "cone", "wedge"}) {
+        const auto mesh = library.Get(shape);
+        ASSERT_GT(mesh->triangleCount(), 0u) << shape;
+        Vector3 middle;
+        for (const MeshVertex& v : mesh->vertices) middle += v.position;
+        middle /= static_cast<float>(mesh->vertices.size());
+        for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+            const MeshVertex& a = mesh->vertices[mesh->indices[i]];
+            const MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const MeshVertex& c = mesh->vertices[mesh->indices[i + 2]];
+            const Vector3 centroid = (a.position + b.position + c.position) / 3.0f;
+            EXPECT_GT(Vector3::Dot(a.normal, centroid - middle), 0) << shape << " face " << i / 3;
+            EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), a.normal), 0) << shape;
+        }
+        EXPECT_LE(mesh->boundsRadius(), 0.8661f) << shape;
+    }
+    EXPECT_EQ(library.Get("plane")->triangleCount(), 2u);
+}
+
+TEST(Meshes, EqualPartListsShareOneMeshAndMeshFilesLoadFromContent) {
+    TestWorld world;
+    std::filesystem::create_directories(world.temp().path() / "meshes" / "jets");
+    std::ofstream(world.temp().path() / "meshes" / "jets" / "dart.json")
+        << R"({"parts": [{"shape": "box", "scale": [1, 0.5, 4], "color": "#808080"},
+                          {"shape": "wedge", "position": [0, 0, -2], "color": [1, 0, 0], "emission": 0.5}]})";
+    std::ofstream(world.temp().path() / "meshes" / "bad.json") << R"({"parts": [{"shape": "blob"}]})";
+    MeshLibrary library(world.temp().path());
+    MeshPart body;
+    body.scale = Vector3(2, 1, 1);
+    MeshPart nose;
+    nose.shape = "cone";
+    nose.color = Color::red;
+    EXPECT_EQ(library.Composite({body, nose}), library.Composite({body, nose}));
+    EXPECT_NE(library.Composite({body, nose}), library.Composite({body}));
+
+    const auto dart = library.Get("jets/dart");
+    EXPECT_EQ(dart->triangleCount(), 12u + 8u);
+    EXPECT_EQ(dart->vertices.back().color, Color32(255, 0, 0, 128));  // emission rides in alpha
+    EXPECT_EQ(library.Get("jets/dart"), dart);
+    EXPECT_EQ(library.Get("bad"), library.Missing());
+    EXPECT_EQ(library.Get("nowhere"), library.Missing());
+    EXPECT_EQ(world.log().Count("Mesh 'bad'"), 1);
+    EXPECT_TRUE(world.log().Contains("unknown shape 'blob'"));
+    EXPECT_EQ(world.log().Count("Mesh 'nowhere'"), 1);
+}
+
+TEST(Meshes, TerrainFollowsTheHeightfieldAndColoursFacesByHeightBand) {
+    TestWorld world;
+    MeshLibrary library(world.temp().path());
+    GameObject* ground = GameObject::Create("Ground");
+    auto* terrain = ground->AddComponent<TerrainRenderer>();
+    terrain->resolution = 3;
+    terrain->size = Vector3(20, 10, 20);
+    terrain->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};  // a peak in the middle
+    terrain->bands = {{0.2f, Color::blue}, {1.0f, Color::white}};
+    const Mesh* mesh = terrain->ResolveMesh(library);
+    ASSERT_EQ(mesh->triangleCount(), 8u);
+    float highest = 0;
+    for (const MeshVertex& v : mesh->vertices) {
+        highest = std::max(highest, v.position.y);
+        EXPECT_GT(v.normal.y, 0);
+    }
+    EXPECT_FLOAT_EQ(highest, 10);
+    EXPECT_EQ(mesh->vertices.front().color.b, 255);  // every face touches the peak: mean height 1/3
+    EXPECT_GT(mesh->vertices.front().color.r, 200);
+}
+
+}  // namespace
