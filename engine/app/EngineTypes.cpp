@@ -1,6 +1,8 @@
 #include "engine/app/EngineTypes.h"
 
 #include "engine/assets/LevelLoader.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/DebugLogger.h"
 #include "engine/core/LookAt.h"
 #include "engine/core/Rotator.h"
@@ -24,6 +26,8 @@ void RegisterEngineTypes() {
     r.Register<TimedEvent>("TimedEvent");
     r.Register<DebugLogger>("DebugLogger");
     r.Register<LevelLoader>("LevelLoader");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
     r.Register<Rigidbody>("Rigidbody");
     r.Register<BoxCollider>("BoxCollider");
     r.Register<SphereCollider>("SphereCollider");

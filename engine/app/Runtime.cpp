@@ -12,7 +12,9 @@ Runtime::Runtime(const Options& options) {
     try {
         scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content));
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
+        audio_ = std::make_unique<AudioSystem>(*engine_, options.content, options.audio);
     } catch (...) {
+        audio_.reset();
         engine_.reset();
         PlayerPrefs::Use(nullptr);
         throw;
@@ -22,6 +24,7 @@ Runtime::Runtime(const Options& options) {
 Runtime::~Runtime() {
     // Systems go before the engine; objects end (OnDestroy) while every service still exists.
     engine_->world().UnloadCurrentScene();
+    audio_.reset();
     scenes_.reset();
     engine_.reset();
     prefs_->Save();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -18,6 +19,7 @@ public:
     struct Options {
         std::filesystem::path content;
         std::filesystem::path prefsFile;  // empty: kept in memory only
+        AudioSystem::Output audio = AudioSystem::Output::Null;
     };
 
     explicit Runtime(const Options& options);  // throws LoadError when the build list is broken
@@ -28,12 +30,14 @@ public:
     Engine& engine() { return *engine_; }
     SceneManager& scenes() { return *scenes_; }
     PreferenceStore& prefs() { return *prefs_; }
+    AudioSystem& audio() { return *audio_; }
 
 private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<AudioSystem> audio_;
 };
 
 }  // namespace engine

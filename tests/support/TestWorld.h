@@ -23,6 +23,7 @@ public:
         std::uint32_t seed = 1;
         std::optional<std::filesystem::path> content;  // default: the project's content/
         float frameDelta = 1.0f / 60.0f;
+        engine::AudioSystem::Output audio = engine::AudioSystem::Output::Null;  // Device: OpenAL where it opens
         // Offscreen: real GL through EGL (llvmpipe), frames of width x height that tests can read.
         engine::RenderBackendKind render = engine::RenderBackendKind::Null;
         int width = 1280;  // also the Screen size with the null renderer

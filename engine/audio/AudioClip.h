@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ReadContext;
+class CloneContext;
+
+// A decoded sound, shared by every source that plays it: 16-bit samples, interleaved by channel.
+// A clip that could not be read is silent (no samples, length 0) and plays as a voice that ends at once.
+class AudioClip {
+public:
+    AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // Loading
+    // "sounds/gun" -> content/sounds/gun.wav, through the running AudioSystem's library (cached by name).
+    static std::shared_ptr<AudioClip> Load(std::string_view name);
+    // PCM WAV, 8 or 16 bit, mono or stereo, any rate. Anything else: one log line naming the file, a silent clip.
+    static std::shared_ptr<AudioClip> FromWavFile(const std::filesystem::path& file, std::string name);
+    static std::shared_ptr<AudioClip> Silent(std::string name);
+
+    // Queries
+    const std::string& name() const { return name_; }  // the content name, or the file for clips read directly
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }  // frames per second
+    int frames() const { return static_cast<int>(samples_.size()) / channels_; }
+    float length() const { return static_cast<float>(frames()) / static_cast<float>(frequency_); }  // seconds
+    bool IsSilent() const { return samples_.empty(); }
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+
+private:
+    std::string name_;
+    std::vector<std::int16_t> samples_;
+    int channels_;
+    int frequency_;
+};
+
+template <class T>
+struct FieldCodec;
+
+// Clip fields in scene files: "sound:sounds/gun" (content/sounds/gun.wav) or null.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+    static constexpr const char* TypeName = "a sound \"sound:name\" or null";
+    static void Read(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, ReadContext& context);
+    static void Copy(const std::shared_ptr<AudioClip>& from, std::shared_ptr<AudioClip>& to, CloneContext&) {
+        to = from;
+    }
+};
+
+}  // namespace engine
