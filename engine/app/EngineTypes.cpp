@@ -9,6 +9,15 @@
 #include "engine/core/TimedEvent.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TweenColor.h"
+#include "engine/ui/TweenFill.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -26,6 +35,15 @@ void RegisterEngineTypes() {
     r.Register<TimedEvent>("TimedEvent");
     r.Register<DebugLogger>("DebugLogger");
     r.Register<LevelLoader>("LevelLoader");
+    r.Register<RectTransform>("RectTransform");
+    r.Register<Canvas>("Canvas");
+    r.Register<Text>("Text");
+    r.Register<Image>("Image");
+    r.Register<Button>("Button");
+    r.Register<TweenPosition>("TweenPosition");
+    r.Register<TweenScale>("TweenScale");
+    r.Register<TweenColor>("TweenColor");
+    r.Register<TweenFill>("TweenFill");
     r.Register<AudioSource>("AudioSource");
     r.Register<AudioListener>("AudioListener");
     r.Register<Rigidbody>("Rigidbody");

@@ -11,6 +11,8 @@ Runtime::Runtime(const Options& options) {
     engine_ = std::make_unique<Engine>();
     try {
         scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content));
+        ui_ = std::make_unique<UISystem>();
+        engine_->AddSystem(ui_.get());
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
         audio_ = std::make_unique<AudioSystem>(*engine_, options.content, options.audio);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<UISystem> ui_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AudioSystem> audio_;
 };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A TrueType font (stb_truetype) with one glyph atlas per pixel size, baked on first use of that
+// size. Covers printable ASCII and Latin-1; other characters draw as '?'. A font file that cannot
+// be read gives one log line and draws every character as a magenta box.
+class Font {
+public:
+    struct Glyph {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // ink box from the pen on the baseline, pixels, y down
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        float advance = 0;
+    };
+    struct Atlas {
+        int pixelSize = 0;
+        float ascent = 0;   // above the baseline, positive
+        float descent = 0;  // below the baseline, positive
+        float lineHeight = 0;
+        std::shared_ptr<Texture> texture;
+        std::vector<Glyph> glyphs;   // by GlyphIndex
+        std::vector<float> kerning;  // ASCII pairs only, [a * 95 + b], empty when the font has none
+    };
+
+    // Construction: fonts are shared per file.
+    static std::shared_ptr<Font> Load(const std::filesystem::path& file);
+    static const std::shared_ptr<Font>& Default();  // DejaVu Sans
+    static const char* kDefaultFile;
+
+    // Queries
+    const Atlas& AtlasFor(int pixelSize);  // clamped to 1..512
+    bool isFallback() const { return data_.empty(); }
+    const std::string& name() const { return name_; }
+    static int GlyphIndex(std::uint32_t codepoint);  // '?' for what the atlas lacks
+    float Kerning(const Atlas& atlas, std::uint32_t previous, std::uint32_t next) const;
+
+    // Hidden: use Load.
+    explicit Font(std::string name, std::vector<unsigned char> data);
+    ~Font();
+
+private:
+    std::unique_ptr<Atlas> Bake(int pixelSize) const;
+    std::unique_ptr<Atlas> BakeBoxes(int pixelSize) const;
+
+    std::string name_;
+    std::vector<unsigned char> data_;
+    struct Info;
+    std::unique_ptr<Info> info_;
+    std::map<int, std::unique_ptr<Atlas>> atlases_;
+};
+
+}  // namespace engine

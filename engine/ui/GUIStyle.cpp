@@ -1,0 +1,21 @@
+#include "engine/ui/GUIStyle.h"
+
+#include "engine/ui/FontField.h"
+#include "engine/ui/TextureField.h"
+#include "engine/ui/UIEnums.h"
+
+namespace engine {
+
+void GUIStyle::Describe(TypeInfo<GUIStyle>& t) {
+    t.Field("alignment", &GUIStyle::alignment)
+        .Field("fontSize", &GUIStyle::fontSize)
+        .Field("textColor", &GUIStyle::textColor)
+        .Field("wordWrap", &GUIStyle::wordWrap)
+        .Field("font", &GUIStyle::font)
+        .Field("normalBackground", &GUIStyle::normalBackground)
+        .Field("hoverBackground", &GUIStyle::hoverBackground)
+        .Field("activeBackground", &GUIStyle::activeBackground)
+        .Field("background", &GUIStyle::background);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Canvas;
+class Transform;
+
+// The interface's part of the frame. When the GUI phase begins: clears the overlay, samples the
+// pointer, lays out every canvas, tints buttons for the pointer and draws the widgets; OnGUI calls
+// then draw on top. When the GUI phase ends, a release that completes a click on a canvas button
+// raises its OnClick, unless a GUI button took that click.
+class UISystem final : public EngineSystem {
+public:
+    UISystem();
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    void OnGUIBegin() override;
+    void OnGUIEnd() override;
+
+    // The topmost graphic under a screen point (pixels, origin bottom left) as of this frame's
+    // layout, that takes the pointer there: RaycastTarget set and every hit filter agreeing.
+    Graphic* Raycast(const Vector2& screenPoint) const;
+    static Button* ButtonFor(Graphic* hit);  // the nearest button on the hit's object or above it
+
+private:
+    struct Item {
+        Graphic* graphic;
+        Graphic::Frame frame;
+        Vector2 corners[4];  // screen pixels, origin bottom left
+    };
+
+    void LayoutCanvas(Canvas& canvas);
+    void LayoutObject(Transform& node, const Rect& rect, const Matrix4x4& localToScreen, float canvasScale);
+    void LayoutChildren(Transform& node, const Rect& rect, const Matrix4x4& localToScreen, float canvasScale);
+    static bool FiltersAccept(const Graphic& graphic, const Vector2& screenPoint);
+
+    std::vector<Canvas*> canvases_;
+    std::vector<Item> items_;       // this frame's graphics in drawing order
+    std::vector<Button*> buttons_;  // this frame's enabled buttons
+    Matrix4x4 screenToOverlay_;
+    Ref<Button> pressed_;
+};
+
+}  // namespace engine
