@@ -31,6 +31,7 @@ void Button::Click() {
 
 void Button::ApplyState(bool hovered, bool pressed) {
     state_ = !Interactable ? State::Disabled : pressed ? State::Pressed : hovered ? State::Highlighted : State::Normal;
+    if (!TargetGraphic) TargetGraphic = GetComponent<Graphic>();  // added after the button
     Graphic* graphic = TargetGraphic.get();
     if (!graphic) return;
     static constexpr Color Button::*kTints[4] = {&Button::NormalColor, &Button::HighlightedColor, &Button::PressedColor,

@@ -9,14 +9,17 @@ namespace engine {
 
 namespace {
 
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
     return canvases;
 }
 
-void Unregister(Canvas* canvas) {
+// Also drops canvases that are gone.
+void Unregister(const Canvas* canvas) {
     auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), canvas), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&](const Ref<Canvas>& c) { return c.get() == nullptr || c.get() == canvas; }),
+              all.end());
 }
 
 }  // namespace
@@ -46,6 +49,6 @@ Vector2 Canvas::size() const {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Ref<Canvas>>& Canvas::All() { return Registry(); }
 
 }  // namespace engine

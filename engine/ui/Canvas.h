@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -24,7 +25,9 @@ public:
     // Queries
     float scaleFactor() const;                 // screen pixels per canvas unit for the current Screen size
     Vector2 size() const;                      // the screen in canvas units
-    static const std::vector<Canvas*>& All();  // enabled canvases on active objects
+    // Enabled canvases on active objects, in the order they were enabled; weak, since a run may
+    // end without disabling them.
+    static const std::vector<Ref<Canvas>>& All();
 };
 
 }  // namespace engine

@@ -53,7 +53,10 @@ void UISystem::OnGUIBegin() {
     screenToOverlay_ =
         Matrix4x4(Vector4(1, 0, 0, 0), Vector4(0, -1, 0, 0), Vector4(0, 0, 1, 0), Vector4(0, height, 0, 1));
 
-    canvases_.assign(Canvas::All().begin(), Canvas::All().end());
+    canvases_.clear();
+    for (const Ref<Canvas>& canvas : Canvas::All()) {
+        if (Canvas* live = canvas.get()) canvases_.push_back(live);
+    }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
     for (Canvas* canvas : canvases_) {
