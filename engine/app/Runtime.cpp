@@ -1,6 +1,8 @@
 #include "engine/app/Runtime.h"
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/analytics/JsonLinesSink.h"
+#include "engine/services/analytics/MemoryAnalyticsSink.h"
 
 namespace engine {
 
@@ -8,6 +10,12 @@ Runtime::Runtime(const Options& options) {
     prefs_ = options.prefsFile.empty() ? std::make_unique<PreferenceStore>(PreferenceStore::InMemory{})
                                        : std::make_unique<PreferenceStore>(options.prefsFile);
     PlayerPrefs::Use(prefs_.get());
+    analytics_ = std::make_unique<Analytics>();
+    if (options.recordServices) {
+        analytics_->AddSink(std::make_unique<MemoryAnalyticsSink>());
+    } else {
+        analytics_->AddSink(std::make_unique<JsonLinesSink>());
+    }
     engine_ = std::make_unique<Engine>();
     try {
         scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content));
@@ -15,7 +23,9 @@ Runtime::Runtime(const Options& options) {
         engine_->AddSystem(ui_.get());
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
         audio_ = std::make_unique<AudioSystem>(*engine_, options.content, options.audio);
+        device_ = std::make_unique<DeviceServices>(*engine_, options.recordServices);
     } catch (...) {
+        device_.reset();
         audio_.reset();
         engine_.reset();
         PlayerPrefs::Use(nullptr);
@@ -26,6 +36,7 @@ Runtime::Runtime(const Options& options) {
 Runtime::~Runtime() {
     // Systems go before the engine; objects end (OnDestroy) while every service still exists.
     engine_->world().UnloadCurrentScene();
+    device_.reset();
     audio_.reset();
     scenes_.reset();
     engine_.reset();

@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/analytics/Analytics.h"
+#include "engine/services/device/DeviceServices.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ public:
         std::filesystem::path content;
         std::filesystem::path prefsFile;  // empty: kept in memory only
         AudioSystem::Output audio = AudioSystem::Output::Null;
+        // Tests: addresses are recorded, not opened; analytics go to memory, not the user data folder.
+        bool recordServices = false;
     };
 
     explicit Runtime(const Options& options);  // throws LoadError when the build list is broken
@@ -32,6 +36,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     PreferenceStore& prefs() { return *prefs_; }
     AudioSystem& audio() { return *audio_; }
+    DeviceServices& device() { return *device_; }
+    Analytics& analytics() { return *analytics_; }
 
 private:
     std::unique_ptr<PreferenceStore> prefs_;
@@ -40,6 +46,8 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<DeviceServices> device_;
+    std::unique_ptr<Analytics> analytics_;
 };
 
 }  // namespace engine

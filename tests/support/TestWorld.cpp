@@ -20,6 +20,7 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     runtime.width = options.width;
     runtime.height = options.height;
     runtime.audio = options.audio;
+    runtime.recordServices = true;
     runtime_ = std::make_unique<engine::Runtime>(runtime);
 }
 

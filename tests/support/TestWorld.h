@@ -10,6 +10,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/BufferLogSink.h"
 #include "engine/core/Core.h"
+#include "engine/services/analytics/MemoryAnalyticsSink.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -44,6 +45,8 @@ public:
     engine::Runtime& runtime() { return *runtime_; }
     engine::RenderSystem& render() { return runtime_->render(); }
     const std::filesystem::path& prefsFile() const { return prefsFile_; }
+    engine::MemoryAnalyticsSink& analytics() { return *runtime_->analytics().Sink<engine::MemoryAnalyticsSink>(); }
+    engine::DeviceServices& device() { return runtime_->device(); }  // recording: opens no address
     const TempDir& temp() const { return temp_; }
 
     void Step(int frames = 1);

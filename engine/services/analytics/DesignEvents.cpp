@@ -1,0 +1,33 @@
+#include "engine/services/analytics/DesignEvents.h"
+
+#include <optional>
+
+#include "engine/core/Debug.h"
+#include "engine/services/analytics/Analytics.h"
+
+namespace engine {
+namespace {
+
+void Send(std::string_view name, std::optional<double> value) {
+    Analytics* analytics = Analytics::Current();
+    if (analytics == nullptr) return;
+    if (!analytics->designInitialized()) {
+        if (analytics->SayOnce()) {
+            Debug::Log("Analytics: design event \"", name, "\" sent before DesignEvents::Initialize; dropped");
+        }
+        return;
+    }
+    analytics->Send("design", name, value);
+}
+
+}  // namespace
+
+void DesignEvents::Initialize() {
+    if (Analytics* analytics = Analytics::Current()) analytics->InitializeDesign();
+}
+
+void DesignEvents::NewDesignEvent(std::string_view name) { Send(name, std::nullopt); }
+
+void DesignEvents::NewDesignEvent(std::string_view name, float value) { Send(name, value); }
+
+}  // namespace engine

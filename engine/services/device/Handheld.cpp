@@ -1,0 +1,20 @@
+#include "engine/services/device/Handheld.h"
+
+#include "engine/core/Debug.h"
+#include "engine/services/device/DeviceServices.h"
+
+namespace engine {
+
+void Handheld::Vibrate() {
+    if (DeviceServices* services = DeviceServices::Current()) {
+        services->Vibrate();
+    } else {
+        Debug::Log("Handheld.Vibrate: no gamepad to rumble");
+    }
+}
+
+void Handheld::SetRumbleHandler(std::function<bool()> handler) {
+    if (DeviceServices* services = DeviceServices::Current()) services->SetRumbleHandler(std::move(handler));
+}
+
+}  // namespace engine

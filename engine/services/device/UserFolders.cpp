@@ -1,0 +1,48 @@
+#include "engine/services/device/UserFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return ".";
+}
+
+// The XDG rule: a variable that is unset, empty or relative is ignored.
+fs::path Made(const char* variable, const fs::path& fallback) {
+    fs::path base = fallback;
+    if (const char* value = std::getenv(variable); value != nullptr && fs::path(value).is_absolute()) base = value;
+    const fs::path folder = base / "contrail";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        Debug::Log("Folders: cannot make ", folder.string(), " (", error ? error.message() : "not a folder", ")");
+    }
+    return folder;
+}
+
+}  // namespace
+
+fs::path UserFolders::Data() { return Made("XDG_DATA_HOME", HomeFolder() / ".local" / "share"); }
+
+fs::path UserFolders::Cache() { return Made("XDG_CACHE_HOME", HomeFolder() / ".cache"); }
+
+}  // namespace engine

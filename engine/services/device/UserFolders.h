@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// The player's folders, as the XDG base directories place them, each with a "contrail" folder made
+// on first use. A folder that cannot be made logs one line; the path is returned all the same, and
+// whoever writes there reports its own failure.
+class UserFolders {
+public:
+    static std::filesystem::path Data();   // $XDG_DATA_HOME/contrail, else ~/.local/share/contrail
+    static std::filesystem::path Cache();  // $XDG_CACHE_HOME/contrail, else ~/.cache/contrail
+};
+
+}  // namespace engine
