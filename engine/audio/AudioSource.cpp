@@ -9,11 +9,6 @@
 
 namespace engine {
 
-template <>
-struct EnumNames<AudioRolloff> {
-    static constexpr std::pair<const char*, int> values[] = {{"Logarithmic", 0}, {"Linear", 1}};
-};
-
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip_);
     t.Field("volume", &AudioSource::volume_);

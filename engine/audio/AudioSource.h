@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
@@ -9,6 +10,13 @@
 namespace engine {
 
 enum class AudioRolloff { Logarithmic, Linear };
+
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<AudioRolloff> {
+    static constexpr std::pair<const char*, int> values[] = {{"Logarithmic", 0}, {"Linear", 1}};
+};
 
 // Plays clips from its object's position: one main voice (Play, Stop, loop) and any number of
 // overlapping one-shots. Volume, pitch and position are read live while its voices play; a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,7 +38,7 @@ private:
     static inline Analytics* current_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<AnalyticsSink>> sinks_;
-    bool designInitialized_ = false;
+    std::atomic<bool> designInitialized_ = false;
     bool saidEarly_ = false;
 };
 
