@@ -14,7 +14,11 @@ void Handheld::Vibrate() {
 }
 
 void Handheld::SetRumbleHandler(std::function<bool()> handler) {
-    if (DeviceServices* services = DeviceServices::Current()) services->SetRumbleHandler(std::move(handler));
+    if (DeviceServices* services = DeviceServices::Current()) {
+        services->SetRumbleHandler(std::move(handler));
+    } else {
+        Debug::Log("Handheld.SetRumbleHandler: no run to rumble for; ignored");
+    }
 }
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 class Handheld {
 public:
     static void Vibrate();
-    // The handler returns whether something rumbled; the input system sets it, for the run.
+    // The handler returns whether something rumbled. The input system sets it for the run, after the
+    // Runtime has made its DeviceServices; set with no run, it is ignored with a log line.
     static void SetRumbleHandler(std::function<bool()> handler);
 };
 
