@@ -170,3 +170,26 @@ TEST(ClipFields, NullLeavesTheSourceWithoutAClip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipFields, InstantiateCopiesTheClipAndTheSettings) {
+    AudioWorld w;
+    w.AddListener();
+    auto* original = w.AddSource("Gun");
+    original->SetClip(w.Clip("sounds/tenth"));
+    original->SetVolume(0.3f);
+    original->SetSpatial(true);
+    original->SetRolloff(engine::AudioRolloff::Linear);
+    original->SetPlayOnAwake(true);
+    engine::GameObject* copy = engine::Object::Instantiate(original->gameObject());
+    const auto* source = copy->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip(), original->clip());
+    EXPECT_EQ(source->volume(), 0.3f);
+    EXPECT_TRUE(source->spatial());
+    EXPECT_EQ(source->rolloff(), engine::AudioRolloff::Linear);
+    EXPECT_TRUE(source->isPlaying()) << "the copy wakes and plays on awake";
+}
+
+}  // namespace
