@@ -13,6 +13,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/WindowRunner.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LoadError.h"
@@ -42,12 +43,22 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     std::optional<std::uint32_t> seed;
     std::string content = DefaultContent().string();
     std::string prefsFile = PreferenceStore::DefaultPath().string();
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;
+    bool frameTimes = false;
     cli.add_flag("--headless", headless, "Run without a window, stepping frames at 1/60 s");
     cli.add_option("--scene", scene, "Scene of the build list to open (default: build index 0)");
     cli.add_option("--seconds", seconds, "Seconds of play to run headless")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "Seed of the engine's random numbers");
     cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--prefs", prefsFile, "Stored preferences file");
+    cli.add_option("--width", width, "Window or picture width in pixels")->check(CLI::Range(1, 16384));
+    cli.add_option("--height", height, "Window or picture height in pixels")->check(CLI::Range(1, 16384));
+    cli.add_flag("--fullscreen", fullscreen, "Fill the display");
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the run's last frame (offscreen when headless)");
+    cli.add_flag("--frame-times", frameTimes, "Log the frame time, renderer time and draw calls each second");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -61,22 +72,34 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         ~SinkGuard() { Debug::RemoveSink(sink); }
     } sinkGuard{&stderrSink};
 
-    if (!headless) {
-        std::fprintf(stderr, "contrail: this build has no window yet; running headless\n");
-        headless = true;
-    }
-
     RegisterEngineTypes();
     if (registerGameTypes) registerGameTypes();
     Random::InitState(seed ? *seed : std::random_device{}());
 
     std::optional<Runtime> runtime;
+    auto start = [&](RenderBackendKind backend) {
+        Runtime::Options options{content, prefsFile};
+        options.renderBackend = backend;
+        options.width = width;
+        options.height = height;
+        options.fullscreen = fullscreen;
+        options.frameTimes = frameTimes;
+        runtime.reset();
+        runtime.emplace(options);
+    };
+    const RenderBackendKind headlessBackend = screenshot.empty() ? RenderBackendKind::Null : RenderBackendKind::Offscreen;
     try {
-        runtime.emplace(Runtime::Options{content, prefsFile});
+        start(headless ? headlessBackend : RenderBackendKind::Window);
+        if (!headless && runtime->render().backend() != RenderBackendKind::Window) {
+            std::fprintf(stderr, "contrail: no window could be opened; running headless\n");
+            headless = true;
+            start(headlessBackend);
+        }
     } catch (const LoadError& e) {
         std::fprintf(stderr, "contrail: %s\n", e.what());
         return 2;
     }
+    if (!screenshot.empty()) runtime->render().SetScreenshotOnExit(screenshot);
     SceneManager& scenes = runtime->scenes();
     const std::string first =
         scene.empty() && !scenes.buildList().scenes().empty() ? scenes.buildList().scenes().front() : scene;
@@ -86,13 +109,25 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     }
     if (!scenes.LoadNow(first)) return 2;  // the scene manager logged why
 
-    HeadlessRunner runner(runtime->engine());
-    const auto wallStart = std::chrono::steady_clock::now();
-    const std::int64_t frames = runner.RunFor(seconds);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::fprintf(stderr, "contrail: '%s' ran %lld frames (%.2f s of play) headless in %.2f s\n",
-                 SceneManager::GetActiveScene().name.c_str(), static_cast<long long>(frames),
-                 static_cast<double>(frames) * static_cast<double>(runner.frameDelta()), wall);
+    if (!headless) {
+        WindowRunner runner(runtime->engine());
+        const std::int64_t frames = runner.Run(cli.count("--seconds") > 0 ? seconds : -1.0);
+        std::fprintf(stderr, "contrail: '%s' ran %lld frames in a window\n", SceneManager::GetActiveScene().name.c_str(),
+                     static_cast<long long>(frames));
+    } else {
+        HeadlessRunner runner(runtime->engine());
+        const auto wallStart = std::chrono::steady_clock::now();
+        const std::int64_t frames = runner.RunFor(seconds);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::fprintf(stderr, "contrail: '%s' ran %lld frames (%.2f s of play) headless in %.2f s\n",
+                     SceneManager::GetActiveScene().name.c_str(), static_cast<long long>(frames),
+                     static_cast<double>(frames) * static_cast<double>(runner.frameDelta()), wall);
+    }
+    // A headless run ends after its last frame; the offscreen picture of it is still there.
+    if (runtime->render().screenshotPending() && !runtime->render().WriteScreenshotIfPending()) {
+        std::fprintf(stderr, "contrail: couldn't write the screenshot '%s'\n", screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -35,6 +35,7 @@ bool CallWith(const MethodInfo& method, Component& component, const EventArgumen
 }
 
 Component* FindReceiver(const EventListener& listener, const MethodInfo** method) {
+    if (listener.NamesComponent() && !listener.component) return nullptr;
     if (Component* component = listener.component.get()) {
         *method = component->type().FindMethod(listener.method);
         return *method ? component : nullptr;
@@ -61,7 +62,8 @@ void Event::Invoke() const {
                 Debug::Log("Event listener ", listener.method, " on '", object->name(), "' takes ",
                            method->parameterTypeName, ", not ", ArgumentTypeName(listener.argument));
             }
-        } else if (listener.method == "SetActive" && std::holds_alternative<bool>(listener.argument)) {
+        } else if (!listener.NamesComponent() && listener.method == "SetActive" &&
+                   std::holds_alternative<bool>(listener.argument)) {
             object->SetActive(std::get<bool>(listener.argument));
         }
     }

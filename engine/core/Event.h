@@ -18,9 +18,11 @@ using EventArgument = std::variant<std::monostate, bool, int, float, std::string
 // One bound listener: a method of an object's component (or of the object itself: SetActive).
 struct EventListener {
     Ref<GameObject> target;
-    Ref<Component> component;  // the component named in the file, or the first one with the method
+    Ref<Component> component;  // the named component (once gone, the listener is silent), or none: the first with the method
     std::string method;
     EventArgument argument;
+
+    bool NamesComponent() const { return component.handle().generation != 0; }
 };
 
 // An event whose listeners a scene file binds, such as a button's click.

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -117,10 +118,8 @@ void Scheduler::Finish(RoutineEntry& entry) {
         entry.stopRequested = true;  // destroyed once it suspends
         return;
     }
-    if (entry.root) {
-        entry.root.destroy();  // frees awaited child routines with it
-        entry.root = {};
-    }
+    // Cleared before destroying: a local's destructor in the frame may stop routines again.
+    if (auto root = std::exchange(entry.root, {})) root.destroy();  // frees awaited child routines with it
     entry.owner = nullptr;
     entry.state.wait = RoutineState::Wait::Done;
 }

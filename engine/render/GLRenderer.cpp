@@ -1,6 +1,7 @@
 #include "engine/render/GLRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -392,6 +393,7 @@ void GLRenderer::DrawCamera(const Camera& camera, MeshLibrary& library) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
     const Vector3 cameraPosition = camera.transform()->position();
+    const auto gatherStart = std::chrono::steady_clock::now();
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl::Viewport(0, 0, width_, height_);
@@ -434,6 +436,7 @@ void GLRenderer::DrawCamera(const Camera& camera, MeshLibrary& library) {
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.meshId < b.meshId; });
     instances_.clear();
     for (const DrawItem& item : items_) instances_.push_back(item.instance);
+    stats_.gatherMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);

@@ -25,7 +25,8 @@ struct FrameStats {
     int instances = 0;   // renderers drawn (after culling)
     int triangles = 0;
     int particles = 0;
-    double cpuMilliseconds = 0;  // time spent issuing this frame's drawing, not the GL's own work
+    double cpuMilliseconds = 0;     // on the main thread: gathering plus the GL calls (with a software GL, its vertex work)
+    double gatherMilliseconds = 0;  // of that, the engine's own part: culling, sorting, filling buffers
 };
 
 // Draws frames with GL: the scene as each camera sees it, then the 2D overlay; reads frames back.

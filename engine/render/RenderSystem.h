@@ -50,6 +50,7 @@ public:
     // quitting was asked for, or when the run ends (WriteScreenshotIfPending).
     void SetScreenshotOnExit(std::filesystem::path file) { screenshotFile_ = std::move(file); }
     bool WriteScreenshotIfPending();
+    bool screenshotPending() const { return !screenshotFile_.empty(); }
 
     void Finish();  // waits until the GL has drawn everything (benchmarks)
 

@@ -1,5 +1,8 @@
 #include "engine/render/WindowBackend.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <SDL.h>
 
 #include "engine/render/GL.h"
@@ -14,6 +17,7 @@ void* SdlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std::string& error) {
     std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    backend->vsync_ = options.vsync;
     if (!backend->Init(options, error)) return nullptr;
     return backend;
 }
@@ -24,6 +28,12 @@ bool WindowBackend::Init(const Options& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    // SDL's stand-ins show nothing to anyone: without a real display there is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+        error = "no display (SDL video driver '" + driver + "')";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -46,7 +56,11 @@ bool WindowBackend::Init(const Options& options, std::string& error) {
         error = std::string("the GL entry point ") + missing + " is missing";
         return false;
     }
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // Where the display can't pace swaps, Present waits out the refresh period itself.
+    paced_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
     ReadDrawableSize();
     return true;
 }
@@ -70,7 +84,15 @@ void WindowBackend::PumpEvents() {
     }
 }
 
-void WindowBackend::Present() { SDL_GL_SwapWindow(window_); }
+void WindowBackend::Present() {
+    SDL_GL_SwapWindow(window_);
+    if (paced_ || !vsync_) return;
+    const auto period = std::chrono::duration<double>(1.0 / refreshRate_);
+    const auto due = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+    const auto now = std::chrono::steady_clock::now();
+    if (now < due) std::this_thread::sleep_for(due - now);
+    lastPresent_ = std::max(due, now);
+}
 
 void WindowBackend::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 

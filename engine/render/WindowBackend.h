@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool videoStarted_ = false;
+    bool vsync_ = true;
+    bool paced_ = false;  // the swap waits for the display
+    int refreshRate_ = 60;
+    std::chrono::steady_clock::time_point lastPresent_{};
     int width_ = 0;
     int height_ = 0;
 };
