@@ -34,6 +34,21 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
+
+protected:
+    // The predicted contacts already stop continuous bodies at what they would pass through, so the
+    // second sweep Bullet makes here to clamp their motion is skipped: it doubled the cost of fast
+    // projectiles.
+    void integrateTransforms(btScalar timeStep) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1.0f);
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            body->predictIntegratedTransform(timeStep, predicted);
+            body->proceedToTransform(predicted);
+        }
+    }
 };
 
 bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& p2, const Quaternion& q2) {

@@ -61,13 +61,14 @@ TEST_F(TriggerTest, AColliderThatGoesAwayInsideATriggerProducesItsExitOnce) {
         world.Step(2);
         ASSERT_EQ(Log(ring).lines, (std::vector<std::string>{"Enter Jet"})) << c.how;
         const std::vector<std::string> jetBefore = Log(jet).lines;
+        const Ref<GameObject> jetRef(jet);
         c.leave(jet);
         world.Step(3);
         EXPECT_EQ(Log(ring).lines, (std::vector<std::string>{"Enter Jet", "Exit Jet"})) << c.how;
         if (c.jetTold) {
             EXPECT_EQ(Log(jet).lines, (std::vector<std::string>{"Enter Ring", "Exit Ring"})) << c.how;
-        } else if (Ref<GameObject>(jet)) {
-            EXPECT_EQ(Log(jet).lines, jetBefore) << c.how;
+        } else if (jetRef) {
+            EXPECT_EQ(Log(jetRef.get()).lines, jetBefore) << c.how;
         }
         Object::Destroy(ring);
         Object::Destroy(group);
