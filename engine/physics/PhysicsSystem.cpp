@@ -455,8 +455,8 @@ void PhysicsSystem::BuildBody(BodyState& body) {
     const Transform* t = rb.transform();
     const Vector3 position = t->position();
     const Quaternion rotation = t->rotation();
-    if (!bullet::IsFinite(position) || !bullet::IsFinite(rotation)) return Reject(rb, "position");
-    if (!rb.isKinematic && !(rb.mass > 0 && std::isfinite(rb.mass))) return Reject(rb, "mass");
+    if (!bullet::IsFinite(position) || !bullet::IsFinite(rotation)) return Reject(rb, "position is not a number");
+    if (!rb.isKinematic && !(rb.mass > 0 && std::isfinite(rb.mass))) return Reject(rb, "mass is not a positive number");
     btCollisionShape* shape = nullptr;
     body.compound = false;
     if (body.parts.size() == 1 && body.parts[0]->local == btTransform::getIdentity()) {
@@ -549,9 +549,8 @@ void PhysicsSystem::ApplyBodyFields(BodyState& body) {
     }
 }
 
-void PhysicsSystem::Reject(Rigidbody& body, const char* what) {
-    Debug::Log("Rigidbody on '", body.name(), "': the ", what, " is not a number (or not positive, for a mass); ",
-               "the body is left out of the simulation");
+void PhysicsSystem::Reject(Rigidbody& body, const char* problem) {
+    Debug::Log("Rigidbody on '", body.name(), "': the ", problem, "; left out of the simulation");
     BodyState* state = body.state_;
     if (!state) return;
     state->rejected = true;
@@ -598,7 +597,7 @@ void PhysicsSystem::SyncFromTransforms() {
             const Quaternion q = t->rotation();
             if (!SamePose(p, q, body.position, body.rotation)) {
                 if (!bullet::IsFinite(p) || !bullet::IsFinite(q)) {
-                    Reject(*body.rigidbody, "position");
+                    Reject(*body.rigidbody, "position is not a number");
                     continue;
                 }
                 const btTransform pose = bullet::Pose(p, q);

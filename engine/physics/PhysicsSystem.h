@@ -51,8 +51,8 @@ public:
     void Remove(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
-    // Takes a body out after bad input (NaN velocity or force), with one log line.
-    void Reject(Rigidbody& body, const char* what);
+    // Takes a body out after bad input, with one log line: "the <problem>; left out of ...".
+    void Reject(Rigidbody& body, const char* problem);
     Vector3 Velocity(const Rigidbody& body) const;
     void SetVelocity(Rigidbody& body, const Vector3& value);
     Vector3 AngularVelocity(const Rigidbody& body) const;

@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <string>
+
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -40,7 +42,7 @@ void Rigidbody::OnDisable() {
 bool Rigidbody::Rejects(const Vector3& value, const char* what) {
     if (bullet::IsFinite(value)) return false;
     if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) {
-        physics->Reject(*this, what);
+        physics->Reject(*this, (std::string(what) + " is not a number").c_str());
     }
     return true;
 }
