@@ -9,6 +9,14 @@
 #include "engine/core/TimedEvent.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/WaterRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -35,6 +43,14 @@ void RegisterEngineTypes() {
     r.Register<TimedEvent>("TimedEvent");
     r.Register<DebugLogger>("DebugLogger");
     r.Register<LevelLoader>("LevelLoader");
+    r.Register<Camera>("Camera");
+    r.Register<Light>("Light");
+    r.Register<MeshRenderer>("MeshRenderer");
+    r.Register<TerrainRenderer>("TerrainRenderer");
+    r.Register<WaterRenderer>("WaterRenderer");
+    r.Register<RenderSettings>("RenderSettings");
+    r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<TrailRenderer>("TrailRenderer");
     r.Register<RectTransform>("RectTransform");
     r.Register<Canvas>("Canvas");
     r.Register<Text>("Text");

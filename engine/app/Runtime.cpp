@@ -24,7 +24,17 @@ Runtime::Runtime(const Options& options) {
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
         audio_ = std::make_unique<AudioSystem>(*engine_, options.content, options.audio);
         device_ = std::make_unique<DeviceServices>(*engine_, options.recordServices);
+        RenderSystem::Options render;
+        render.backend = options.renderBackend;
+        render.width = options.width;
+        render.height = options.height;
+        render.fullscreen = options.fullscreen;
+        render.frameTimes = options.frameTimes;
+        render.content = options.content;
+        render_ = std::make_unique<RenderSystem>(render);
+        engine_->AddSystem(render_.get());
     } catch (...) {
+        render_.reset();
         device_.reset();
         audio_.reset();
         engine_.reset();
@@ -36,6 +46,7 @@ Runtime::Runtime(const Options& options) {
 Runtime::~Runtime() {
     // Systems go before the engine; objects end (OnDestroy) while every service still exists.
     engine_->world().UnloadCurrentScene();
+    render_.reset();
     device_.reset();
     audio_.reset();
     scenes_.reset();

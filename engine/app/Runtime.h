@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/analytics/Analytics.h"
 #include "engine/services/device/DeviceServices.h"
 #include "engine/ui/UISystem.h"
@@ -25,6 +26,12 @@ public:
         AudioSystem::Output audio = AudioSystem::Output::Null;
         // Tests: addresses are recorded, not opened; analytics go to memory, not the user data folder.
         bool recordServices = false;
+        // Rendering: null by default; the window or offscreen back-end when a picture is wanted.
+        RenderBackendKind renderBackend = RenderBackendKind::Null;
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        bool frameTimes = false;
     };
 
     explicit Runtime(const Options& options);  // throws LoadError when the build list is broken
@@ -38,6 +45,7 @@ public:
     AudioSystem& audio() { return *audio_; }
     DeviceServices& device() { return *device_; }
     Analytics& analytics() { return *analytics_; }
+    RenderSystem& render() { return *render_; }
 
 private:
     std::unique_ptr<PreferenceStore> prefs_;
@@ -48,6 +56,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<DeviceServices> device_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<RenderSystem> render_;  // last: it draws after every other system's GUI
 };
 
 }  // namespace engine
