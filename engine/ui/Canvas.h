@@ -23,8 +23,8 @@ public:
     int SortOrder = 0;  // higher draws later, on top; equal orders draw in the order they were enabled
 
     // Queries
-    float scaleFactor() const;                 // screen pixels per canvas unit for the current Screen size
-    Vector2 size() const;                      // the screen in canvas units
+    float scaleFactor() const;  // screen pixels per canvas unit for the current Screen size
+    Vector2 size() const;       // the screen in canvas units
     // Enabled canvases on active objects, in the order they were enabled; weak, since a run may
     // end without disabling them.
     static const std::vector<Ref<Canvas>>& All();

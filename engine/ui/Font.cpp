@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
+#include "engine/render/DrawList2D.h"
 
 namespace engine {
 
@@ -19,6 +20,15 @@ namespace {
 constexpr int kAsciiFirst = 32, kAsciiCount = 95;   // ' ' .. '~'
 constexpr int kLatinFirst = 160, kLatinCount = 96;  // no-break space .. 'ÿ'
 constexpr int kGlyphCount = kAsciiCount + kLatinCount;
+constexpr int kSolidRows = 4;
+
+// Atlases live as long as their fonts, which are never unloaded.
+std::unordered_map<const Texture*, Vector2>& SolidTexels() {
+    static std::unordered_map<const Texture*, Vector2> texels;
+    return texels;
+}
+
+void RegisterSolid(const Texture* texture, Vector2 uv) { SolidTexels()[texture] = uv; }
 
 }  // namespace
 
@@ -75,6 +85,17 @@ float Font::Kerning(const Atlas& atlas, std::uint32_t previous, std::uint32_t ne
     return atlas.kerning[static_cast<std::size_t>(a * kAsciiCount + b)];
 }
 
+const Texture* Font::SolidTextureAfter(const DrawList2D& list, Vector2& uv) {
+    if (list.commands().empty()) return nullptr;
+    const Texture* last = list.commands().back().texture;
+    if (!last) return nullptr;
+    const auto& texels = SolidTexels();
+    const auto it = texels.find(last);
+    if (it == texels.end()) return nullptr;
+    uv = it->second;
+    return last;
+}
+
 const Font::Atlas& Font::AtlasFor(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto it = atlases_.find(pixelSize);
@@ -103,7 +124,8 @@ std::unique_ptr<Font::Atlas> Font::Bake(int pixelSize) const {
     std::vector<unsigned char> bitmap;
     for (;;) {
         height *= 2;
-        bitmap.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        // Four rows more than the packer sees: a solid block for untextured quads (see SolidTexel).
+        bitmap.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height + kSolidRows), 0);
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, bitmap.data(), width, height, 0, 1, nullptr)) continue;
         stbtt_pack_range ranges[2] = {};
@@ -120,14 +142,19 @@ std::unique_ptr<Font::Atlas> Font::Bake(int pixelSize) const {
         if (ok || height >= 8192) break;
     }
 
+    for (int y = height; y < height + kSolidRows; ++y) {
+        for (int x = 0; x < kSolidRows; ++x) bitmap[static_cast<std::size_t>(y * width + x)] = 255;
+    }
     std::vector<Color32> pixels(bitmap.size());
     for (std::size_t i = 0; i < bitmap.size(); ++i) pixels[i] = Color32(255, 255, 255, bitmap[i]);
-    atlas->texture = std::make_shared<Texture>(width, height, Color32(255, 255, 255, 0));
+    atlas->texture = std::make_shared<Texture>(width, height + kSolidRows, Color32(255, 255, 255, 0));
     atlas->texture->SetPixels(std::move(pixels));
     atlas->texture->name = name_ + " " + std::to_string(pixelSize) + "px";
 
     atlas->glyphs.resize(kGlyphCount);
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height + kSolidRows);
+    RegisterSolid(atlas->texture.get(),
+                  Vector2(kSolidRows * 0.5f / w, (static_cast<float>(height) + kSolidRows * 0.5f) / h));
     for (int i = 0; i < kGlyphCount; ++i) {
         const stbtt_packedchar& p = packed[static_cast<std::size_t>(i)];
         Glyph& g = atlas->glyphs[static_cast<std::size_t>(i)];
@@ -156,6 +183,7 @@ std::unique_ptr<Font::Atlas> Font::BakeBoxes(int pixelSize) const {
     atlas->descent = 0.2f * s;
     atlas->lineHeight = 1.15f * s;
     atlas->texture = Texture::White();
+    RegisterSolid(atlas->texture.get(), Vector2(0.5f, 0.5f));
     const Glyph box{0.05f * s, -0.7f * s, 0.55f * s, 0.0f, 0, 0, 1, 1, 0.6f * s};
     atlas->glyphs.assign(kGlyphCount, box);
     Glyph blank = box;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ namespace engine {
 // A TrueType font (stb_truetype) with one glyph atlas per pixel size, baked on first use of that
 // size. Covers printable ASCII and Latin-1; other characters draw as '?'. A font file that cannot
 // be read gives one log line and draws every character as a magenta box.
+class DrawList2D;
+
 class Font {
 public:
     struct Glyph {
@@ -42,6 +45,9 @@ public:
     const std::string& name() const { return name_; }
     static int GlyphIndex(std::uint32_t codepoint);  // '?' for what the atlas lacks
     float Kerning(const Atlas& atlas, std::uint32_t previous, std::uint32_t next) const;
+    // For an untextured quad: the texture of the list's last command when it is an atlas (which keeps
+    // a solid white block at uv), so plain quads between texts share the texts' draw call; else nullptr.
+    static const Texture* SolidTextureAfter(const DrawList2D& list, Vector2& uv);
 
     // Hidden: use Load.
     explicit Font(std::string name, std::vector<unsigned char> data);

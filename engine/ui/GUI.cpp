@@ -5,6 +5,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIPointer.h"
 
@@ -43,6 +44,12 @@ void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& sty
 void GUI::Quad(const Texture* texture, const Rect& position, float u0, float v0, float u1, float v1,
                const Color& tint) {
     const Color32 c = tint;
+    if (!texture) {
+        // Plain colour: on the texture drawn just before, when it has a solid texel, to share its call.
+        Vector2 solid;
+        texture = Font::SolidTextureAfter(Overlay::List(), solid);
+        if (texture) u0 = u1 = solid.x, v0 = v1 = solid.y;
+    }
     auto corner = [&](float x, float y, float u, float v) {
         const Vector3 p = matrix.MultiplyPoint3x4(Vector3(x, y, 0));
         return Vertex2D{Vector2(p.x, p.y), Vector2(u, v), c};

@@ -1,4 +1,6 @@
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
@@ -115,6 +117,40 @@ TEST_F(CanvasTest, TheTransformsLocalPositionOffsetsTheAnchoredPlace) {
     const Rect drawn = Bounds();
     EXPECT_NEAR(drawn.xMin(), -200, 0.01f);
     EXPECT_NEAR(drawn.yMax(), 1080 - 140, 0.01f);
+}
+
+}  // namespace
+}  // namespace ui_tests
+
+namespace ui_tests {
+namespace {
+
+TEST_F(CanvasTest, PlainImagesBetweenTextsShareTheTextsDrawCall) {
+    GameObject* canvas = MakeCanvas();
+    for (int i = 0; i < 8; ++i) {
+        GameObject* button = MakeElement("Button", canvas, Vector2(0.5f, 1), Vector2(0.5f, 1),
+                                         Vector2(0, -100.0f * static_cast<float>(i)), Vector2(300, 80));
+        button->AddComponent<Image>()->Color = Color(0.2f, 0.3f, 0.9f, 1);
+        GameObject* label = MakeElement("Label", button, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2::zero,
+                                        Vector2(280, 60));
+        label->AddComponent<Text>()->Content = "Mission " + std::to_string(i);
+    }
+    world.Step();
+    const DrawList2D& list = Overlay::List();
+    // The first image has nothing before it; everything after rides on the glyph atlas.
+    ASSERT_EQ(list.commands().size(), 2u);
+    EXPECT_EQ(list.commands()[0].texture, nullptr);
+    const Texture* atlas = list.commands()[1].texture;
+    ASSERT_NE(atlas, nullptr);
+    // A plain quad drawn on the atlas samples a solid texel: it keeps its colour.
+    const Color32 blue = Color(0.2f, 0.3f, 0.9f, 1);
+    const auto second = std::find_if(list.vertices().begin() + 4, list.vertices().end(),
+                                     [&](const Vertex2D& v) { return v.color == blue; });  // the second button
+    ASSERT_NE(second, list.vertices().end());
+    const Vertex2D& plain = *second;
+    const int x = static_cast<int>(plain.uv.x * static_cast<float>(atlas->width()));
+    const int y = static_cast<int>(plain.uv.y * static_cast<float>(atlas->height()));
+    EXPECT_EQ(atlas->GetPixel(x, y), Color32(255, 255, 255, 255));
 }
 
 }  // namespace
