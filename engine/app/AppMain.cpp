@@ -80,6 +80,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     auto start = [&](RenderBackendKind backend) {
         Runtime::Options options{content, prefsFile};
         options.renderBackend = backend;
+        // Sound for a player at a window; headless runs (tests, bots, the server) stay quiet.
+        options.audio = backend == RenderBackendKind::Window ? AudioSystem::Output::Device : AudioSystem::Output::Null;
         options.width = width;
         options.height = height;
         options.fullscreen = fullscreen;
