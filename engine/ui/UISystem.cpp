@@ -57,8 +57,12 @@ void UISystem::OnGUIBegin() {
     for (const Ref<Canvas>& canvas : Canvas::All()) {
         if (Canvas* live = canvas.get()) canvases_.push_back(live);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    // Insertion sort: stable, in place (std::stable_sort takes a buffer each call), and canvases are few.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases_[j - 1]->SortOrder > canvases_[j]->SortOrder; --j) {
+            std::swap(canvases_[j - 1], canvases_[j]);
+        }
+    }
     for (Canvas* canvas : canvases_) {
         if (canvas->isActiveAndEnabled()) LayoutCanvas(*canvas);
     }

@@ -131,8 +131,8 @@ TEST_F(CanvasTest, PlainImagesBetweenTextsShareTheTextsDrawCall) {
         GameObject* button = MakeElement("Button", canvas, Vector2(0.5f, 1), Vector2(0.5f, 1),
                                          Vector2(0, -100.0f * static_cast<float>(i)), Vector2(300, 80));
         button->AddComponent<Image>()->Color = Color(0.2f, 0.3f, 0.9f, 1);
-        GameObject* label = MakeElement("Label", button, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2::zero,
-                                        Vector2(280, 60));
+        GameObject* label =
+            MakeElement("Label", button, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2::zero, Vector2(280, 60));
         label->AddComponent<Text>()->Content = "Mission " + std::to_string(i);
     }
     world.Step();
@@ -151,6 +151,32 @@ TEST_F(CanvasTest, PlainImagesBetweenTextsShareTheTextsDrawCall) {
     const int x = static_cast<int>(plain.uv.x * static_cast<float>(atlas->width()));
     const int y = static_cast<int>(plain.uv.y * static_cast<float>(atlas->height()));
     EXPECT_EQ(atlas->GetPixel(x, y), Color32(255, 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace ui_tests
+
+namespace ui_tests {
+namespace {
+
+TEST_F(CanvasTest, CanvasesDrawBySortOrderThenInTheOrderTheyWereEnabled) {
+    struct Layer {
+        int sortOrder;
+        Color color;
+    };
+    const Layer layers[] = {{5, Color::red}, {0, Color::green}, {5, Color::blue}, {-1, Color::yellow}};
+    for (const Layer& layer : layers) {
+        GameObject* canvas = MakeCanvas();
+        canvas->GetComponent<Canvas>()->SortOrder = layer.sortOrder;
+        MakeElement("Panel", canvas, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2::zero, Vector2(10, 10))
+            ->AddComponent<Image>()
+            ->Color = layer.color;
+    }
+    world.Step();
+    const auto& v = Overlay::List().vertices();
+    ASSERT_EQ(v.size(), 16u);
+    const Color expected[] = {Color::yellow, Color::green, Color::red, Color::blue};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(v[static_cast<std::size_t>(4 * i)].color, Color32(expected[i])) << i;
 }
 
 }  // namespace

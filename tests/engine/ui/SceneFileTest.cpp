@@ -1,7 +1,10 @@
 #include <stb_image_write.h>
 
+#include "engine/core/Describe.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenFill.h"
@@ -13,9 +16,22 @@ using namespace engine;
 namespace ui_tests {
 namespace {
 
+// Draws a label with the skin its scene gave it, as the flight HUD does.
+class SkinnedHud : public Behaviour {
+public:
+    static void Describe(TypeInfo<SkinnedHud>& t) { t.Field("skin", &SkinnedHud::skin); }
+    void OnGUI() override {
+        GUI::skin = skin;
+        GUI::Label(Rect(980, 20, 200, 50), "HEALTH 100");
+    }
+    GUISkin skin;
+};
+
 constexpr const char* kScene = R"({
   "objects": [
     {"name": "Menu", "components": [{"type": "ClickCounter"}]},
+    {"name": "Hud", "components": [{"type": "SkinnedHud",
+      "skin": {"label": {"alignment": "UpperRight", "fontSize": 45, "textColor": [0, 0, 0]}}}]},
     {
       "name": "Canvas",
       "components": [{"type": "Canvas", "ReferenceResolution": [1920, 1080]}],
@@ -61,6 +77,7 @@ constexpr const char* kScene = R"({
 
 TEST(SceneFileTest, ACanvasWithTextImageAndButtonLoadsDrawsAndClicks) {
     ClickCounter::Register();
+    TypeRegistry::Instance().Register<SkinnedHud>("SkinnedHud");
     testing_support::TempDir content;
     content.Write("build.json", R"({"scenes": ["Menu"]})");
     content.Write("scenes/Menu.json", kScene);
@@ -72,6 +89,18 @@ TEST(SceneFileTest, ACanvasWithTextImageAndButtonLoadsDrawsAndClicks) {
     Screen::SetSize(1280, 720);
     ASSERT_TRUE(world.LoadScene("Menu")) << world.scenes().lastError();
     world.Step();
+
+    // The skin from the file: the health text right-aligned in the box from x 980 to 1180.
+    const GUIStyle& label = GameObject::Find("Hud")->GetComponent<SkinnedHud>()->skin.label;
+    EXPECT_EQ(label.alignment, TextAnchor::UpperRight);
+    EXPECT_EQ(label.fontSize, 45);
+    EXPECT_EQ(label.textColor, Color::black);
+    EXPECT_TRUE(label.wordWrap);  // what the file leaves out keeps the default skin's value
+    float healthRight = 0;
+    for (const Vertex2D& v : Overlay::List().vertices()) {
+        if (v.color == Color32(0, 0, 0, 255)) healthRight = std::max(healthRight, v.position.x);
+    }
+    EXPECT_NEAR(healthRight, 1180, 1.0f);
 
     auto* title = GameObject::Find("Title")->GetComponent<Text>();
     ASSERT_TRUE(title);
