@@ -166,9 +166,13 @@ uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform float uAdditive;
+uniform vec3 uAmbient;
+uniform vec3 uLightColor;
 out vec4 oColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
+    // Smoke and trails take the scene's light (dark at night); glowing particles make their own.
+    if (uAdditive < 0.5) c.rgb *= min(uAmbient + uLightColor * 0.6, vec3(1.0));
     float f = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     c.rgb = mix(c.rgb, uFogColor, f * (1.0 - uAdditive));
     c.a *= 1.0 - f * uAdditive;
@@ -365,8 +369,9 @@ unsigned GLRenderer::TextureFor(const Texture* texture) {
     const GLint filter = texture->filterLinear ? GL_LINEAR : GL_NEAREST;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The GUI's texture coordinates beyond 0..1 repeat the texture.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     t.serial = texture->serial();
     t.revision = texture->revision();
     return t.id;
