@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/Describe.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -28,10 +29,27 @@ void RectTransform::Place(const Rect& parentRect, const Vector2& localOffset, Re
     rect = Rect(Vector2(-Pivot.x * size.x, -Pivot.y * size.y), size);
 }
 
-void RectTransform::SetLayout(const Rect& rect, const Matrix4x4& localToScreen) {
+void RectTransform::SetLayout(const Rect& rect, const Matrix4x4& localToScreen, const Matrix4x4& parentToScreen) {
     rect_ = rect;
     localToScreen_ = localToScreen;
+    parentToScreen_ = parentToScreen;
     laidOut_ = true;
+}
+
+Vector2 RectTransform::screenPosition() const {
+    const Vector3 p = localToScreen_.MultiplyPoint3x4(Vector3::zero);
+    return {p.x, p.y};
+}
+
+void RectTransform::SetScreenPosition(const Vector2& screenPoint) {
+    if (!laidOut_) return;
+    const Vector2 now = screenPosition();
+    const Vector3 step =
+        parentToScreen_.inverse().MultiplyVector(Vector3(screenPoint.x - now.x, screenPoint.y - now.y, 0));
+    Transform* t = transform();
+    t->SetLocalPosition(t->localPosition() + Vector3(step.x, step.y, 0));
+    // Until the next layout the element is where it was asked to be.
+    localToScreen_ = Matrix4x4::Translate(Vector3(screenPoint.x - now.x, screenPoint.y - now.y, 0)) * localToScreen_;
 }
 
 void RectTransform::GetScreenCorners(Vector2 corners[4]) const {

@@ -27,6 +27,9 @@ public:
     // Operations
     void SetAnchors(Vector2 anchorMin, Vector2 anchorMax) { AnchorMin = anchorMin, AnchorMax = anchorMax; }
     void Stretch();  // fills the parent: anchors 0 and 1, no size delta
+    // Moves the element (through its Transform's local position) so that its pivot lands on a screen
+    // point (pixels, origin bottom left), as of the last layout: markers that follow a projection.
+    void SetScreenPosition(const Vector2& screenPoint);
 
     // Layout: this element inside a parent rectangle (parent's local units); gives the element's
     // rectangle about its pivot and the pivot's position in the parent.
@@ -37,13 +40,16 @@ public:
     const Matrix4x4& localToScreen() const { return localToScreen_; }  // screen pixels, origin bottom left
     // Corners in screen pixels, origin bottom left: bottom left, top left, top right, bottom right.
     void GetScreenCorners(Vector2 corners[4]) const;
+    Vector2 screenPosition() const;  // the pivot's
     bool laidOut() const { return laidOut_; }
 
-    void SetLayout(const Rect& rect, const Matrix4x4& localToScreen);  // the interface system's
+    // The interface system's, each frame.
+    void SetLayout(const Rect& rect, const Matrix4x4& localToScreen, const Matrix4x4& parentToScreen);
 
 private:
     Rect rect_;
     Matrix4x4 localToScreen_;
+    Matrix4x4 parentToScreen_;
     bool laidOut_ = false;
 };
 

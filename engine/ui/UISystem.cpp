@@ -99,7 +99,7 @@ void UISystem::LayoutCanvas(Canvas& canvas) {
     const Rect rect(Vector2::zero, canvas.size());
     const Matrix4x4 toScreen = Matrix4x4::Scale(Vector3(scale, scale, 1));
     Transform& root = *canvas.transform();
-    if (RectTransform* rt = canvas.GetComponent<RectTransform>()) rt->SetLayout(rect, toScreen);
+    if (RectTransform* rt = canvas.GetComponent<RectTransform>()) rt->SetLayout(rect, toScreen, Matrix4x4::identity);
     LayoutObject(root, rect, toScreen, scale);
 }
 
@@ -148,7 +148,7 @@ void UISystem::LayoutChildren(Transform& node, const Rect& parentRect, const Mat
         }
         const Matrix4x4 toScreen =
             parentToScreen * Matrix4x4::TRS(Vector3(pivot.x, pivot.y, 0), child->localRotation(), child->localScale());
-        if (rt) rt->SetLayout(rect, toScreen);
+        if (rt) rt->SetLayout(rect, toScreen, parentToScreen);
         LayoutObject(*child, rect, toScreen, canvasScale);
     }
 }

@@ -181,3 +181,31 @@ TEST_F(CanvasTest, CanvasesDrawBySortOrderThenInTheOrderTheyWereEnabled) {
 
 }  // namespace
 }  // namespace ui_tests
+
+namespace ui_tests {
+namespace {
+
+TEST_F(CanvasTest, AnElementCanBePutOnAScreenPointUnderAScaledRotatedParent) {
+    Screen::SetSize(1280, 720);
+    GameObject* canvas = MakeCanvas();
+    GameObject* panel =
+        MakeElement("Markers", canvas, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(100, 0), Vector2(600, 400));
+    panel->transform()->SetLocalScale(Vector3(2, 2, 1));
+    panel->transform()->SetLocalEulerAngles(Vector3(0, 0, 30));
+    GameObject* marker = MakeElement("Box", panel, Vector2(0, 0), Vector2(0.5f, 0.5f), Vector2::zero, Vector2(40, 40));
+    marker->AddComponent<Image>();
+    auto* rt = marker->GetComponent<RectTransform>();
+    world.Step();
+    for (Vector2 target : {Vector2(200, 150), Vector2(1000, 600)}) {
+        rt->SetScreenPosition(target);
+        EXPECT_NEAR(rt->screenPosition().x, target.x, 1e-2f);
+        world.Step();
+        EXPECT_NEAR(rt->screenPosition().x, target.x, 1e-2f) << target;
+        EXPECT_NEAR(rt->screenPosition().y, target.y, 1e-2f) << target;
+        EXPECT_NEAR(Bounds().center().x, target.x, 1e-2f);
+        EXPECT_NEAR(Bounds().center().y, 720 - target.y, 1e-2f);
+    }
+}
+
+}  // namespace
+}  // namespace ui_tests
