@@ -12,11 +12,11 @@
 
 namespace engine {
 
+class DrawList2D;
+
 // A TrueType font (stb_truetype) with one glyph atlas per pixel size, baked on first use of that
 // size. Covers printable ASCII and Latin-1; other characters draw as '?'. A font file that cannot
 // be read gives one log line and draws every character as a magenta box.
-class DrawList2D;
-
 class Font {
 public:
     struct Glyph {
@@ -49,8 +49,8 @@ public:
     // a solid white block at uv), so plain quads between texts share the texts' draw call; else nullptr.
     static const Texture* SolidTextureAfter(const DrawList2D& list, Vector2& uv);
 
-    // Hidden: use Load.
-    explicit Font(std::string name, std::vector<unsigned char> data);
+    // Public for make_shared; use Load. Empty data makes the magenta fallback.
+    Font(std::string name, std::vector<unsigned char> data);
     ~Font();
 
 private:
