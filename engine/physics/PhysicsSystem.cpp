@@ -711,7 +711,10 @@ void PhysicsSystem::OnFixedStep(float seconds) {
 
 void PhysicsSystem::Gather() {
     for (auto& [key, pair] : pairs_) pair.seen = false;
-    const auto& predicted = static_cast<DynamicsWorld&>(*world_).predictiveManifolds();
+    const auto& predictedArray = static_cast<DynamicsWorld&>(*world_).predictiveManifolds();
+    predicted_.clear();
+    for (int i = 0; i < predictedArray.size(); ++i) predicted_.push_back(predictedArray[i]);
+    std::sort(predicted_.begin(), predicted_.end());
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
@@ -727,7 +730,8 @@ void PhysicsSystem::Gather() {
             it->second.seen = true;
             continue;
         }
-        const bool predictive = predicted.findLinearSearch(manifold) < predicted.size();
+        const bool predictive =
+            std::binary_search(predicted_.begin(), predicted_.end(), static_cast<const void*>(manifold));
         bool touching = predictive;
         for (int j = 0; j < points && !touching; ++j)
             touching = manifold->getContactPoint(j).getDistance() <= kTouchDistance;

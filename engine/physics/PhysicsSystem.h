@@ -143,6 +143,7 @@ private:
     std::unordered_set<PairKey, PairHash> ignored_;
     std::vector<Event> events_;
     std::vector<Event> deferredExits_;
+    std::vector<const void*> predicted_;  // this step's predicted contacts, sorted
     std::int64_t syncedFrame_ = -1;
     double syncedFixedTime_ = -1.0;
     bool dispatching_ = false;
