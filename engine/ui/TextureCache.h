@@ -9,8 +9,8 @@ namespace engine {
 
 class Texture;
 
-// Images from content/ ("textures/logo.png"), decoded once and shared. A file that is missing or
-// cannot be decoded gives one log line and a magenta stand-in, so the mistake shows on screen.
+// Images from content/ ("textures/logo.png"), decoded once per file (through ImageFile) and shared.
+// A file that is missing or cannot be decoded gives one log line and a magenta stand-in.
 class TextureCache {
 public:
     static std::shared_ptr<Texture> Load(std::string_view name);
