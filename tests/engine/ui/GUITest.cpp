@@ -89,17 +89,20 @@ TEST_F(GUITest, TexCoordsCountFromTheTexturesBottomLeft) {
     EXPECT_EQ(v[2].uv, Vector2(2, 1 - 0.25f));  // bottom right its bottom
 }
 
-// Counts the frames on which its GUI button reported a click.
+// Counts the frames on which its GUI button reported a click; the button may be turned about its centre.
 class GuiButtonProbe : public Behaviour {
 public:
     void OnGUI() override {
+        GUIUtility::RotateAroundPivot(turn, Vector2(250, 130));
         if (GUI::Button(Rect(100, 100, 300, 60), "Resume")) ++clicks;
     }
     int clicks = 0;
+    float turn = 0;
 };
 
 struct GuiClickCase {
     const char* name;
+    float turn;
     Vector2 press, release;  // GUI pixels
     int clicks;
 };
@@ -107,13 +110,17 @@ struct GuiClickCase {
 TEST_F(GUITest, ButtonIsTrueOnTheFrameOfAClickOnIt) {
     auto* probe = GameObject::Create("Hud")->AddComponent<GuiButtonProbe>();
     const GuiClickCase cases[] = {
-        {"inside", {250, 130}, {250, 130}, 1},
-        {"released outside", {250, 130}, {250, 300}, 0},
-        {"pressed outside", {50, 50}, {250, 130}, 0},
+        {"inside", 0, {250, 130}, {250, 130}, 1},
+        {"released outside", 0, {250, 130}, {250, 300}, 0},
+        {"pressed outside", 0, {50, 50}, {250, 130}, 0},
+        // Turned upright, the button reaches from y 0 to 280 at x 220 to 280, and no longer along its row.
+        {"turned: where it is drawn", 90, {250, 20}, {250, 20}, 1},
+        {"turned: where it was", 90, {120, 130}, {120, 130}, 0},
     };
     for (const GuiClickCase& c : cases) {
         SCOPED_TRACE(c.name);
         probe->clicks = 0;
+        probe->turn = c.turn;
         // GUI pixels count down from the top; the pointer counts up from the bottom.
         Click(Vector2(c.press.x, 1080 - c.press.y), Vector2(c.release.x, 1080 - c.release.y));
         world.Step(3);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/GUIUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "tests/engine/ui/UIFixture.h"
@@ -94,6 +95,26 @@ TEST_F(TextTest, WrappingBreaksBetweenWordsInsideTheBox) {
     const Rect single = Bounds();
     EXPECT_GT(single.xMax(), box.xMax());             // one line overflows
     EXPECT_GT(wrapped.height, single.height * 2.5f);  // at least three lines
+}
+
+TEST_F(TextTest, LineSpacingSpreadsTheLines) {
+    GameObject* canvas = MakeCanvas();
+    auto* text =
+        MakeElement("Story", canvas, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2::zero, Vector2(800, 800))
+            ->AddComponent<Text>();
+    text->Content = "one\ntwo\nthree";
+    text->FontSize = 40;
+    float heights[2] = {};
+    const float spacings[2] = {1.0f, 2.0f};
+    for (int i = 0; i < 2; ++i) {
+        text->LineSpacing = spacings[i];
+        world.Step();
+        heights[i] = Bounds().height;
+    }
+    // Two line steps more: the step doubles, the first line's own height stays.
+    const float step = heights[1] - heights[0];
+    EXPECT_GT(step, 2 * 40 * 0.9f);
+    EXPECT_LT(step, 2 * 40 * 1.4f);
 }
 
 TEST_F(TextTest, CanvasTextRightAlignedEndsAtItsRectanglesRightEdge) {
