@@ -1,5 +1,10 @@
 #include "engine/render/OffscreenBackend.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -9,6 +14,19 @@ namespace engine {
 namespace {
 
 void* EglProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+
+// Keeps Mesa's DRI driver mapped after eglTerminate unloads it, so that what it leaves behind at
+// exit can still be told apart (and set aside) by the leak checker in sanitizer builds.
+void PinDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 }  // namespace
 
@@ -33,6 +51,7 @@ bool OffscreenBackend::Init(int width, int height, std::string& error) {
         return false;
     }
     display_ = display;
+    PinDriver();
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = "EGL can't bind OpenGL ES";
         return false;
@@ -82,7 +101,7 @@ OffscreenBackend::~OffscreenBackend() {
     if (display_) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
+        eglTerminate(display_);  // joins the driver's threads
     }
 }
 
