@@ -136,6 +136,23 @@ TEST_F(MotionTest, ActivationDeactivationAndDestroyAddAndRemoveBodies) {
     EXPECT_EQ(physics.colliderCount(), 0u);
 }
 
+TEST_F(MotionTest, ACopyMadeByInstantiateJoinsWithTheOriginalsFields) {
+    GameObject* original = Box("Shell", Vector3::zero, Vector3::one);
+    auto* body = Body(original);
+    body->mass = 4;
+    body->SetVelocity(Vector3(0, 0, 5));
+    world.Step(1);
+    GameObject* copy = Object::Instantiate(original, Vector3(10, 0, 0), Quaternion::identity);
+    auto* copied = copy->GetComponent<Rigidbody>();
+    copied->SetVelocity(body->velocity());  // as a wreck takes the aircraft's velocity
+    world.Step(50);
+    EXPECT_FLOAT_EQ(copied->mass, 4.0f);
+    EXPECT_TRUE(copied->isSimulated());
+    EXPECT_NEAR(At(copy).x, 10.0f, 1e-4f);
+    EXPECT_NEAR(At(copy).z, 5.0f, 1e-3f);
+    EXPECT_EQ(PhysicsSystem::Instance()->bodyCount(), 2u);
+}
+
 TEST_F(MotionTest, ChildCollidersMoveWithTheirBody) {
     GameObject* jet = Object("Jet", Vector3::zero);
     Body(jet)->SetVelocity(Vector3(0, 0, 10));

@@ -1,4 +1,6 @@
 // Physics components read from scene files by their type and field names.
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Describe.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
@@ -70,6 +72,45 @@ TEST(SceneFile, AMisspelledPhysicsFieldFailsTheLoad) {
     TestWorld world(ContentIn(content));
     EXPECT_FALSE(world.LoadScene("Bad"));
     EXPECT_NE(world.scenes().lastError().find("sise"), std::string::npos) << world.scenes().lastError();
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Loads the scene named in its field when something enters its trigger.
+class LoadOnEnter : public Behaviour {
+public:
+    static void Describe(TypeInfo<LoadOnEnter>& t) { t.Field("Scene", &LoadOnEnter::Scene); }
+    void OnTriggerEnter(Collider&) override { SceneManager::LoadScene(Scene); }
+    std::string Scene;
+};
+
+TEST(SceneFile, ACallbackMayLoadASceneAndTheOldWorldGoesWithIt) {
+    TypeRegistry::Instance().Register<LoadOnEnter>("LoadOnEnter");
+    TempDir content;
+    content.Write("build.json", R"({"scenes": ["Gate", "Next"]})");
+    content.Write("scenes/Gate.json", R"({"objects": [
+      {"name": "Gate", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [10, 10, 10]},
+                                      {"type": "LoadOnEnter", "Scene": "Next"}]},
+      {"name": "Jet", "transform": {"position": [0, 0, -20]}, "components": [
+        {"type": "BoxCollider"}, {"type": "Rigidbody", "useGravity": false, "velocity": [0, 0, 50]}]}
+    ]})");
+    content.Write("scenes/Next.json", R"({"objects": [
+      {"name": "Crate", "transform": {"position": [0, 5, 0]}, "components": [
+        {"type": "BoxCollider"}, {"type": "Rigidbody"}]}]})");
+    TestWorld world(ContentIn(content));
+    ASSERT_TRUE(world.LoadScene("Gate")) << world.scenes().lastError();
+    world.Step(30);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
+    EXPECT_EQ(GameObject::Find("Jet"), nullptr);
+    EXPECT_EQ(PhysicsSystem::Instance()->bodyCount(), 1u);
+    EXPECT_EQ(PhysicsSystem::Instance()->colliderCount(), 1u);
+    const float y = GameObject::Find("Crate")->transform()->position().y;
+    world.Step(10);
+    EXPECT_LT(GameObject::Find("Crate")->transform()->position().y, y);
 }
 
 }  // namespace
