@@ -1,18 +1,11 @@
 #include "engine/physics/Collider.h"
 
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
-
-ColliderShape::ColliderShape() = default;
-ColliderShape::ColliderShape(ColliderShape&&) noexcept = default;
-ColliderShape& ColliderShape::operator=(ColliderShape&&) noexcept = default;
-ColliderShape::~ColliderShape() = default;
 
 Collider::~Collider() {
     // Normally gone through OnDisable already; this covers objects that end without it.

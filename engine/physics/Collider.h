@@ -1,29 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
-
-class btCollisionShape;
+#include "engine/physics/ColliderShape.h"
 
 namespace engine {
 
 class Rigidbody;
 struct ColliderState;
-
-// What a collider's shape turned into for the simulation: the Bullet shape and where it sits in the
-// object's frame, or the reason it can't be simulated.
-struct ColliderShape {
-    std::unique_ptr<btCollisionShape> shape;
-    Vector3 offset;       // in the object's frame, scale applied
-    std::string problem;  // set when the fields can't make a shape
-    ColliderShape();
-    ColliderShape(ColliderShape&&) noexcept;
-    ColliderShape& operator=(ColliderShape&&) noexcept;
-    ~ColliderShape();
-};
 
 // A shape in the physics world. With a Rigidbody on its object or a parent it moves with that body;
 // without one it is static. A trigger reports what enters and leaves it and stops nothing.
