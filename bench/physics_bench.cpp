@@ -1,6 +1,7 @@
 // Cost of one fixed step of a battle-sized physics world: aircraft boxes driven by set velocities,
 // small fast projectiles with continuous detection, a heightfield and static buildings. Argument k
-// scales every count (and the terrain's samples and area) by k.
+// scales every count (and the terrain's samples and area) by k; the second argument is 0 to give the
+// projectiles discrete detection instead, which shows what continuous detection costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -58,6 +59,7 @@ public:
 
 void PhysicsStep(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
+    const bool continuous = state.range(1) != 0;
     Engine engine;
     PhysicsSystem physics(engine);
     Random::InitState(7);
@@ -98,7 +100,8 @@ void PhysicsStep(benchmark::State& state) {
         bullet->AddComponent<SphereCollider>()->radius = 0.1f;
         auto* body = bullet->AddComponent<Rigidbody>();
         body->mass = 0.05f;
-        body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
+        body->collisionDetectionMode =
+            continuous ? CollisionDetectionMode::ContinuousDynamic : CollisionDetectionMode::Discrete;
         auto* projectile = bullet->AddComponent<Projectile>();
         projectile->body = body;
         projectile->centre = extent * 0.5f;
@@ -109,7 +112,14 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(physics.bodyCount());
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
 }
-BENCHMARK(PhysicsStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(PhysicsStep)
+    ->ArgNames({"k", "continuous"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({4, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 
