@@ -82,6 +82,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         options.renderBackend = backend;
         // Sound for a player at a window; headless runs (tests, bots, the server) stay quiet.
         options.audio = backend == RenderBackendKind::Window ? AudioSystem::Output::Device : AudioSystem::Output::Null;
+        // A player at a window uses its devices; headless runs are driven by a script or nothing.
+        options.input = backend == RenderBackendKind::Window ? InputSystem::Source::Live : InputSystem::Source::Scripted;
         options.width = width;
         options.height = height;
         options.fullscreen = fullscreen;

@@ -9,6 +9,7 @@
 #include "engine/core/TimedEvent.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/KeyBinding.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -43,6 +44,7 @@ void RegisterEngineTypes() {
     r.Register<TimedEvent>("TimedEvent");
     r.Register<DebugLogger>("DebugLogger");
     r.Register<LevelLoader>("LevelLoader");
+    r.Register<KeyBinding>("KeyBinding");
     r.Register<Camera>("Camera");
     r.Register<Light>("Light");
     r.Register<MeshRenderer>("MeshRenderer");

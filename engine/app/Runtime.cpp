@@ -1,6 +1,7 @@
 #include "engine/app/Runtime.h"
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/device/Handheld.h"
 #include "engine/services/analytics/JsonLinesSink.h"
 #include "engine/services/analytics/MemoryAnalyticsSink.h"
 
@@ -18,12 +19,15 @@ Runtime::Runtime(const Options& options) {
     }
     engine_ = std::make_unique<Engine>();
     try {
+        input_ = std::make_unique<InputSystem>(options.input);
+        engine_->AddSystem(input_.get());
         scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content));
         ui_ = std::make_unique<UISystem>();
         engine_->AddSystem(ui_.get());
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
         audio_ = std::make_unique<AudioSystem>(*engine_, options.content, options.audio);
         device_ = std::make_unique<DeviceServices>(*engine_, options.recordServices);
+        Handheld::SetRumbleHandler([input = input_.get()] { return input->Rumble(); });  // gamepads
         RenderSystem::Options render;
         render.backend = options.renderBackend;
         render.width = options.width;

@@ -6,6 +6,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
@@ -26,6 +27,8 @@ public:
         AudioSystem::Output audio = AudioSystem::Output::Null;
         // Tests: addresses are recorded, not opened; analytics go to memory, not the user data folder.
         bool recordServices = false;
+        // Input: SDL's devices, or a script (tests, bots, headless runs) fed through ScriptedInput.
+        InputSystem::Source input = InputSystem::Source::Scripted;
         // Rendering: null by default; the window or offscreen back-end when a picture is wanted.
         RenderBackendKind renderBackend = RenderBackendKind::Null;
         int width = 1280;
@@ -45,11 +48,13 @@ public:
     AudioSystem& audio() { return *audio_; }
     DeviceServices& device() { return *device_; }
     Analytics& analytics() { return *analytics_; }
+    InputSystem& input() { return *input_; }
     RenderSystem& render() { return *render_; }
 
 private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<InputSystem> input_;  // first system: the frame's input is fixed before anything runs
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<PhysicsSystem> physics_;

@@ -19,6 +19,7 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     runtime.renderBackend = options.render;
     runtime.width = options.width;
     runtime.height = options.height;
+    runtime.input = options.input;
     runtime.audio = options.audio;
     runtime.recordServices = true;
     runtime_ = std::make_unique<engine::Runtime>(runtime);

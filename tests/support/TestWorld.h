@@ -29,6 +29,8 @@ public:
         engine::RenderBackendKind render = engine::RenderBackendKind::Null;
         int width = 1280;  // also the Screen size with the null renderer
         int height = 720;
+        // Scripted: tests set touches, keys and tilt with engine::ScriptedInput. Live: SDL's events.
+        engine::InputSystem::Source input = engine::InputSystem::Source::Scripted;
     };
 
     TestWorld();
@@ -47,6 +49,7 @@ public:
     const std::filesystem::path& prefsFile() const { return prefsFile_; }
     engine::MemoryAnalyticsSink& analytics() { return *runtime_->analytics().Sink<engine::MemoryAnalyticsSink>(); }
     engine::DeviceServices& device() { return runtime_->device(); }  // recording: opens no address
+    engine::InputSystem& input() { return runtime_->input(); }
     const TempDir& temp() const { return temp_; }
 
     void Step(int frames = 1);
