@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RaycastFilter.h"
@@ -166,6 +167,26 @@ TEST_F(ButtonTest, TheTargetGraphicIsTintedForTheButtonsState) {
     button->Interactable = false;
     world.Step();
     EXPECT_EQ(button->state(), Button::State::Disabled);
+}
+
+}  // namespace
+}  // namespace ui_tests
+
+namespace ui_tests {
+namespace {
+
+TEST_F(ButtonTest, AnInstantiatedButtonKeepsItsLayoutLookAndBinding) {
+    Button* original = MakeButton("Marker", 500, 400);
+    original->GetComponent<Image>()->Sprite = std::make_shared<Texture>(2, 2);
+    GameObject* copy = Object::Instantiate(original->gameObject(), canvas->transform());
+    auto* rt = copy->GetComponent<RectTransform>();
+    ASSERT_TRUE(rt);
+    EXPECT_EQ(rt->SizeDelta, Vector2(300, 100));
+    EXPECT_EQ(copy->GetComponent<Image>()->Sprite, original->GetComponent<Image>()->Sprite);
+    copy->GetComponent<RectTransform>()->AnchoredPosition = Vector2(1500, 400);
+    world.Step();
+    Click(Vector2(1500, 400));  // the copy's click reaches the original's listener
+    EXPECT_EQ(Clicks(original), 1);
 }
 
 }  // namespace
