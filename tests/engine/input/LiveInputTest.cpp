@@ -125,6 +125,70 @@ TEST_F(LiveInputTest, KeysGoDownAreHeldAndGoUpFrameByFrame) {
     EXPECT_FALSE(Input::anyKey());
 }
 
+struct SdlKeyCase {
+    const char* name;
+    SDL_Event down, up;
+    KeyCode key;
+};
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event ButtonEvent(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event AxisEvent(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+
+TEST_F(LiveInputTest, SdlKeysButtonsAndTriggersReadAsTheirKeyCodes) {
+    TestWorld world(Live());
+    const SdlKeyCase cases[] = {
+        {"letter by its label", KeyEvent(SDL_KEYDOWN, SDLK_q), KeyEvent(SDL_KEYUP, SDLK_q), KeyCode::Q},
+        {"digit", KeyEvent(SDL_KEYDOWN, SDLK_7), KeyEvent(SDL_KEYUP, SDLK_7), KeyCode::Alpha7},
+        {"function key", KeyEvent(SDL_KEYDOWN, SDLK_F5), KeyEvent(SDL_KEYUP, SDLK_F5), KeyCode::F5},
+        {"arrow", KeyEvent(SDL_KEYDOWN, SDLK_LEFT), KeyEvent(SDL_KEYUP, SDLK_LEFT), KeyCode::LeftArrow},
+        {"a phone's back button", KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK), KeyEvent(SDL_KEYUP, SDLK_AC_BACK),
+         KeyCode::Escape},
+        {"gamepad A", ButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+         ButtonEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), KeyCode::GamepadA},
+        {"gamepad shoulder", ButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+         ButtonEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), KeyCode::GamepadLeftShoulder},
+        {"right trigger past half", AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000),
+         AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1000), KeyCode::GamepadRightTrigger},
+    };
+    for (SdlKeyCase c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SDL_PushEvent(&c.down), 1);
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyDown(c.key));
+        SDL_Event repeat = c.down;
+        repeat.key.repeat = 1;  // a held key's repeats are not presses
+        if (repeat.type == SDL_KEYDOWN) {
+            ASSERT_EQ(SDL_PushEvent(&repeat), 1);
+        }
+        world.Step();
+        EXPECT_TRUE(Input::GetKey(c.key));
+        EXPECT_FALSE(Input::GetKeyDown(c.key));
+        ASSERT_EQ(SDL_PushEvent(&c.up), 1);
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyUp(c.key));
+        EXPECT_FALSE(Input::anyKey());
+    }
+}
+
 // The same things happening through SDL and through the script give the game the same records.
 TEST_F(LiveInputTest, ScriptedInputReachesTheGameExactlyAsLiveInputDoes) {
     enum class Act { None, MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
