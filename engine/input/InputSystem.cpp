@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/LiveInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Screen.h"
@@ -20,6 +21,7 @@ InputSystem::InputSystem(Source source) : sourceKind_(source) {
     held_.reserve(16);
     heldNext_.reserve(16);
     current_ = this;
+    Cursor::Reset();
 }
 
 InputSystem::~InputSystem() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/RawInput.h"
 #include "engine/render/Screen.h"
 
@@ -182,6 +183,7 @@ int LiveInput::Watch(void* self, SDL_Event* event) {
 }
 
 void LiveInput::Collect(RawInput& raw) {
+    Cursor::Apply();
     StartWatching();
     if (!watching_) return;
     SDL_PumpEvents();

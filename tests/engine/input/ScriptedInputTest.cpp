@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Core.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBinding.h"
 #include "engine/input/ScriptedInput.h"
@@ -85,6 +86,21 @@ TEST(ScriptedInputTest, ScriptCallsInALiveRunAreRefusedWithALogLine) {
     world.Step();
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
     EXPECT_TRUE(world.log().Contains("ScriptedInput.PressKey"));
+}
+
+TEST(ScriptedInputTest, ALockedHiddenCursorIsStillAFinger) {
+    testing_support::TestWorld world;
+    EXPECT_TRUE(Cursor::visible());  // each run starts with it free
+    Cursor::SetLockState(CursorLockMode::Locked);
+    Cursor::SetVisible(false);
+    ScriptedInput::PressMouse(0, {900, 300});
+    world.Step();
+    ScriptedInput::MoveMouse({920, 310});
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(20, 10));
+    EXPECT_EQ(Input::mousePosition(), Vector2(920, 310));
 }
 
 class KeyBindingTest : public ::testing::Test {
