@@ -8,20 +8,24 @@ namespace engine {
 
 // Keys by their label (SDL key codes, so "Q" is the key marked Q on any layout), mouse buttons and
 // gamepad buttons. Gamepad buttons are keys too, so a KeyBinding can name either.
-#define CONTRAIL_KEY_CODES(KEY)                                                                                        \
-    KEY(None)                                                                                                          \
-    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M) KEY(N) KEY(O) KEY(P)    \
-        KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z) KEY(Alpha0) KEY(Alpha1) KEY(Alpha2)      \
-            KEY(Alpha3) KEY(Alpha4) KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8) KEY(Alpha9) KEY(UpArrow)           \
-                KEY(DownArrow) KEY(LeftArrow) KEY(RightArrow) KEY(Space) KEY(Escape) KEY(Tab) KEY(Return)              \
-                    KEY(Backspace) KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt)      \
-                        KEY(RightAlt) KEY(PageUp) KEY(PageDown) KEY(Home) KEY(End) KEY(Insert) KEY(Delete) KEY(F1)     \
-                            KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12) \
-                                KEY(Mouse0) KEY(Mouse1) KEY(Mouse2) KEY(GamepadA) KEY(GamepadB) KEY(GamepadX)          \
-                                    KEY(GamepadY) KEY(GamepadBack) KEY(GamepadStart) KEY(GamepadLeftStick)             \
-                                        KEY(GamepadRightStick) KEY(GamepadLeftShoulder) KEY(GamepadRightShoulder)      \
-                                            KEY(GamepadDpadUp) KEY(GamepadDpadDown) KEY(GamepadDpadLeft)               \
-                                                KEY(GamepadDpadRight) KEY(GamepadLeftTrigger) KEY(GamepadRightTrigger)
+// clang-format off
+#define CONTRAIL_KEY_CODES(KEY)                                                                          \
+    KEY(None)                                                                                            \
+    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M)           \
+    KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z)           \
+    KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4)                                          \
+    KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8) KEY(Alpha9)                                          \
+    KEY(UpArrow) KEY(DownArrow) KEY(LeftArrow) KEY(RightArrow)                                           \
+    KEY(Space) KEY(Escape) KEY(Tab) KEY(Return) KEY(Backspace)                                           \
+    KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt) KEY(RightAlt)         \
+    KEY(PageUp) KEY(PageDown) KEY(Home) KEY(End) KEY(Insert) KEY(Delete)                                 \
+    KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12)   \
+    KEY(Mouse0) KEY(Mouse1) KEY(Mouse2)                                                                  \
+    KEY(GamepadA) KEY(GamepadB) KEY(GamepadX) KEY(GamepadY) KEY(GamepadBack) KEY(GamepadStart)           \
+    KEY(GamepadLeftStick) KEY(GamepadRightStick) KEY(GamepadLeftShoulder) KEY(GamepadRightShoulder)      \
+    KEY(GamepadDpadUp) KEY(GamepadDpadDown) KEY(GamepadDpadLeft) KEY(GamepadDpadRight)                   \
+    KEY(GamepadLeftTrigger) KEY(GamepadRightTrigger)
+// clang-format on
 
 enum class KeyCode : int {
 #define CONTRAIL_KEY_ENUM(name) name,

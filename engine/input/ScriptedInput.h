@@ -24,7 +24,8 @@ public:
     void Collect(RawInput& raw) override;
 
     // Touches: the fingers held from now on. New ids touch down, missing ones lift, the rest move
-    // (the mouse's finger while its button is held, and the desktop's, are left alone).
+    // (the mouse's finger while its button is held, and the desktop's, are left alone). Ids from
+    // DesktopControls::kFireFinger up are the desktop's virtual fingers: scripts use lower ones.
     static void SetTouches(std::initializer_list<Finger> fingers);
     static void SetTouches(std::span<const Finger> fingers);
     // Keys, mouse and gamepad buttons
