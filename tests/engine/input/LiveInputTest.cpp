@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "tests/support/TestWorld.h"
@@ -187,6 +188,47 @@ TEST_F(LiveInputTest, SdlKeysButtonsAndTriggersReadAsTheirKeyCodes) {
         EXPECT_TRUE(Input::GetKeyUp(c.key));
         EXPECT_FALSE(Input::anyKey());
     }
+}
+
+TEST_F(LiveInputTest, APulledGamepadLetsGoOfItsButtonsAndSticks) {
+    TestWorld world(Live());
+    SDL_Event press = ButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    SDL_Event stick = AxisEvent(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    ASSERT_EQ(SDL_PushEvent(&stick), 1);
+    world.Step(5);
+    EXPECT_TRUE(Input::GetKey(KeyCode::GamepadA));
+    EXPECT_EQ(world.input().raw().axis(GamepadAxis::LeftX), 1.0f);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 12345;  // no controller of ours: nothing to close, but everything lets go
+    ASSERT_EQ(SDL_PushEvent(&removed), 1);
+    world.Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::GamepadA));
+    EXPECT_EQ(world.input().raw().axis(GamepadAxis::LeftX), 0.0f);
+    world.Step();
+    EXPECT_EQ(Input::touchCount(), 0);  // the fire finger lifted, the steering finger too
+}
+
+TEST_F(LiveInputTest, TouchscreenFingersTakeTheLowestFreeIdFromOne) {
+    TestWorld world(Live());
+    Finger(SDL_FINGERDOWN, 501, 0.25f, 0.5f);
+    Finger(SDL_FINGERDOWN, 502, 0.75f, 0.5f);
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(0).position,
+              Vector2(0.25f * static_cast<float>(Screen::width()), 0.5f * static_cast<float>(Screen::height())));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    Finger(SDL_FINGERUP, 501, 0.25f, 0.5f);
+    world.Step(2);
+    Finger(SDL_FINGERDOWN, 503, 0.5f, 0.25f);
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position.y, 0.75f * static_cast<float>(Screen::height()));  // SDL's y is down
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);
 }
 
 // The same things happening through SDL and through the script give the game the same records.
