@@ -34,8 +34,12 @@ std::string DescribeJson(const nlohmann::json& value) {
         default: kind = "the number "; break;
     }
     std::string text = value.dump();
-    if (text.size() > 48) text = text.substr(0, 45) + "...";
-    return kind + text;
+    if (text.size() > 48) {
+        text.resize(45);
+        text += "...";
+    }
+    kind += text;
+    return kind;
 }
 
 }  // namespace engine

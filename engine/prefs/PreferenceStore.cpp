@@ -144,7 +144,8 @@ Attempt OpenChecked(const fs::path& file) {
     if (!outcome.Ok()) return Fail(attempt, outcome);
     if (verdict != "ok") return Fail(attempt, Trouble::Damaged, "integrity check: " + verdict);
 
-    const std::string expected = std::string("table prefs CREATE TABLE ") + TableDefinition;
+    std::string expected = "table prefs CREATE TABLE ";
+    expected += TableDefinition;
     std::vector<std::string> schema;
     if (outcome = ReadSchema(attempt.db, schema); !outcome.Ok()) return Fail(attempt, outcome);
     if (schema.empty()) {
