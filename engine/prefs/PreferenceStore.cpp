@@ -1,8 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/services/device/UserFolders.h"
 
 namespace engine {
 namespace {
@@ -248,18 +247,6 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& failure) {
     return true;
 }
 
-fs::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return ".";  // no home at all: the working folder beats losing every write
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
@@ -271,15 +258,7 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-std::filesystem::path PreferenceStore::DefaultPath() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        base = HomeFolder() / ".local" / "share";
-    }
-    return base / "contrail" / "prefs.sqlite";
-}
+std::filesystem::path PreferenceStore::DefaultPath() { return UserFolders::Data() / "prefs.sqlite"; }
 
 void PreferenceStore::Open() {
     Attempt attempt = OpenChecked(file_);

@@ -1,34 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/ProcessRun.h"
 #include "tests/support/TempDir.h"
 
 using testing_support::TempDir;
 
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
+using testing_support::ProcessRun;
 
 // Runs the real game binary and collects what it prints.
 ProcessRun RunContrail(const std::string& arguments) {
-    const std::string command = std::string(CONTRAIL_BINARY) + " " + arguments + " 2>&1";
-    ProcessRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing_support::RunCommand(std::string(CONTRAIL_BINARY) + " " + arguments + " 2>&1");
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -8,13 +8,13 @@
 
 using audio_tests::AudioWorld;
 using audio_tests::WavBytes;
-using audio_tests::WavSpec;
+using audio_tests::WavFormat;
 
 namespace {
 
 struct GoodWav {
     const char* what;
-    WavSpec spec;
+    WavFormat wav;
     int firstSample;  // what the ramp's first samples decode to, as 16-bit
     int secondSample;
 };
@@ -23,14 +23,14 @@ class GoodWavFiles : public ::testing::TestWithParam<GoodWav> {};
 
 TEST_P(GoodWavFiles, DecodeToSixteenBitFramesAtTheirRate) {
     const GoodWav& c = GetParam();
-    AudioWorld w(engine::AudioSystem::Output::Null, {{"sounds/clip.wav", WavBytes(c.spec)}});
+    AudioWorld w(engine::AudioSystem::Output::Null, {{"sounds/clip.wav", WavBytes(c.wav)}});
     const auto clip = w.Clip("sounds/clip");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "sounds/clip");
-    EXPECT_EQ(clip->channels(), c.spec.channels);
-    EXPECT_EQ(clip->frequency(), c.spec.frequency);
-    EXPECT_EQ(clip->frames(), c.spec.frames);
-    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.spec.frames) / static_cast<float>(c.spec.frequency));
+    EXPECT_EQ(clip->channels(), c.wav.channels);
+    EXPECT_EQ(clip->frequency(), c.wav.frequency);
+    EXPECT_EQ(clip->frames(), c.wav.frames);
+    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.wav.frames) / static_cast<float>(c.wav.frequency));
     ASSERT_GE(clip->samples().size(), 2u);
     EXPECT_EQ(clip->samples()[0], c.firstSample);
     EXPECT_EQ(clip->samples()[1], c.secondSample);

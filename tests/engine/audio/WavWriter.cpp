@@ -14,26 +14,26 @@ void Put32(std::string& out, std::uint32_t v) {
 
 }  // namespace
 
-std::string WavBytes(const WavSpec& spec) {
-    const int bytesPerSample = spec.bits / 8;
+std::string WavBytes(const WavFormat& wav) {
+    const int bytesPerSample = wav.bits / 8;
     std::string fmt;
-    Put16(fmt, spec.format);
-    Put16(fmt, static_cast<std::uint32_t>(spec.channels));
-    Put32(fmt, static_cast<std::uint32_t>(spec.frequency));
-    Put32(fmt, static_cast<std::uint32_t>(spec.frequency * spec.channels * bytesPerSample));
-    Put16(fmt, static_cast<std::uint32_t>(spec.channels * bytesPerSample));
-    Put16(fmt, static_cast<std::uint32_t>(spec.bits));
-    if (spec.format == 0xFFFE) {
+    Put16(fmt, wav.format);
+    Put16(fmt, static_cast<std::uint32_t>(wav.channels));
+    Put32(fmt, static_cast<std::uint32_t>(wav.frequency));
+    Put32(fmt, static_cast<std::uint32_t>(wav.frequency * wav.channels * bytesPerSample));
+    Put16(fmt, static_cast<std::uint32_t>(wav.channels * bytesPerSample));
+    Put16(fmt, static_cast<std::uint32_t>(wav.bits));
+    if (wav.format == 0xFFFE) {
         Put16(fmt, 22);
-        Put16(fmt, static_cast<std::uint32_t>(spec.bits));
-        Put32(fmt, spec.channels == 2 ? 3u : 4u);
+        Put16(fmt, static_cast<std::uint32_t>(wav.bits));
+        Put32(fmt, wav.channels == 2 ? 3u : 4u);
         Put16(fmt, 1);  // KSDATAFORMAT_SUBTYPE_PCM starts 0x0001
         fmt.append("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
     }
     // A ramp: sample i of channel c is i * 7 + c, in the sample width.
     std::string data;
-    for (int i = 0; i < spec.frames; ++i) {
-        for (int c = 0; c < spec.channels; ++c) {
+    for (int i = 0; i < wav.frames; ++i) {
+        for (int c = 0; c < wav.channels; ++c) {
             const int v = i * 7 + c;
             if (bytesPerSample == 1) {
                 data.push_back(static_cast<char>(v & 0xff));
@@ -43,7 +43,7 @@ std::string WavBytes(const WavSpec& spec) {
         }
     }
     std::string body = "WAVE";
-    if (spec.extraChunkFirst) {
+    if (wav.extraChunkFirst) {
         body += "LIST";
         Put32(body, 3);
         body += "abc";

@@ -7,7 +7,7 @@
 namespace audio_tests {
 
 // Real WAV bytes, written the way sound tools write them.
-struct WavSpec {
+struct WavFormat {
     int channels = 1;
     int frequency = 8000;
     int bits = 16;
@@ -16,7 +16,7 @@ struct WavSpec {
     bool extraChunkFirst = false;  // an odd-sized "LIST" chunk before "fmt "
 };
 
-std::string WavBytes(const WavSpec& spec);
+std::string WavBytes(const WavFormat& wav);
 // The same file cut short: keeps the first bytes only.
 std::string Truncated(const std::string& bytes, std::size_t keep);
 

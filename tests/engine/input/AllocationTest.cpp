@@ -1,38 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/TestWorld.h"
 
-namespace {
-
-// Counts every plain operator new of this test program while counting is on. The replacements pair
-// malloc with free on purpose; GCC cannot see that both sides are replaced.
-bool counting = false;
-int allocations = 0;
-
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer owns allocation; the count is taken without it
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
+using testing_support::countedAllocations;
+using testing_support::countingAllocations;
 
 using namespace engine;
 
@@ -66,15 +42,15 @@ TEST(InputAllocationTest, ASteadyInputFrameAllocatesNothing) {
             input.OnFrameBegin();
         };
         for (int i = 0; i < 40; ++i) frame(i);  // warm up
-        allocations = 0;
-        counting = true;
+        countedAllocations = 0;
+        countingAllocations = true;
         int touches = 0;
         for (int i = 40; i < 100; ++i) {
             frame(i);
             touches += Input::touchCount();
         }
-        counting = false;
-        EXPECT_EQ(allocations, 0);
+        countingAllocations = false;
+        EXPECT_EQ(countedAllocations, 0);
         EXPECT_GE(touches, 60 * 3);  // two script fingers and the fire finger, at least
     }
 }

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/render/ImageFile.h"
+#include "tests/support/ProcessRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string output;
-};
+using testing_support::ProcessRun;
 
 // The game binary, without a display. When it draws offscreen, its leak check in sanitizer builds
 // skips thread-local storage, as the render test program's does (see LeakCheckOptions.cpp).
@@ -24,15 +19,7 @@ ProcessRun Contrail(const testing_support::TempDir& temp, const std::string& arg
     const std::string leakOptions = offscreen ? "LSAN_OPTIONS=use_tls=0:suppressions='" + suppressions.string() + "' " : "";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + leakOptions + CONTRAIL_BINARY + " --prefs '" +
                                 (temp.path() / "prefs.sqlite").string() + "' " + arguments + " 2>&1";
-    ProcessRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing_support::RunCommand(command);
 }
 
 TEST(RenderCommandLine, HeadlessScreenshotIsAPngOfTheRequestedSizeShowingTheScene) {

@@ -1,6 +1,3 @@
-#include <cstdlib>
-#include <new>
-
 #include "engine/ui/Button.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
@@ -8,31 +5,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "tests/engine/ui/UIFixture.h"
+#include "tests/support/CountingAllocator.h"
 
-namespace {
-
-// Counts every plain operator new of this test program while counting is on. The replacements pair
-// malloc with free on purpose; GCC cannot see that both sides are replaced.
-bool counting = false;
-int allocations = 0;
-
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer owns allocation; the count is taken without it
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
+using testing_support::countedAllocations;
+using testing_support::countingAllocations;
 
 using namespace engine;
 
@@ -78,16 +54,16 @@ TEST_F(AllocationTest, ASteadyInterfaceFrameAllocatesNothing) {
         ui.OnGUIEnd();
     }
     const std::size_t vertices = Overlay::List().vertices().size();
-    allocations = 0;
-    counting = true;
+    countedAllocations = 0;
+    countingAllocations = true;
     for (int frame = 0; frame < 10; ++frame) {
         dial->FillAmount = 0.1f * static_cast<float>(frame);
         ui.OnGUIBegin();
         DrawHud();
         ui.OnGUIEnd();
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    countingAllocations = false;
+    EXPECT_EQ(countedAllocations, 0);
     EXPECT_GT(vertices, 12u * 4u * 20u);  // the frame did draw the whole interface
 }
 
