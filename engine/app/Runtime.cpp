@@ -38,22 +38,32 @@ Runtime::Runtime(const Options& options) {
         render_ = std::make_unique<RenderSystem>(render);
         engine_->AddSystem(render_.get());
     } catch (...) {
-        render_.reset();
-        device_.reset();
-        audio_.reset();
+        EndSystems();
         engine_.reset();
         PlayerPrefs::Use(nullptr);
         throw;
     }
 }
 
-Runtime::~Runtime() {
-    // Systems go before the engine; objects end (OnDestroy) while every service still exists.
-    engine_->world().UnloadCurrentScene();
+// In the reverse order of their making, each leaving the engine's frame loop before it goes.
+void Runtime::EndSystems() {
+    for (EngineSystem* added : {static_cast<EngineSystem*>(render_.get()), static_cast<EngineSystem*>(ui_.get()),
+                                static_cast<EngineSystem*>(input_.get())}) {
+        if (added && engine_) engine_->RemoveSystem(added);
+    }
     render_.reset();
     device_.reset();
     audio_.reset();
+    physics_.reset();
+    ui_.reset();
     scenes_.reset();
+    input_.reset();
+}
+
+Runtime::~Runtime() {
+    // Systems go before the engine; objects end (OnDestroy) while every service still exists.
+    engine_->world().UnloadCurrentScene();
+    EndSystems();
     engine_.reset();
     prefs_->Save();
     PlayerPrefs::Use(nullptr);

@@ -52,6 +52,8 @@ public:
     RenderSystem& render() { return *render_; }
 
 private:
+    void EndSystems();
+
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<InputSystem> input_;  // first system: the frame's input is fixed before anything runs
