@@ -3,7 +3,11 @@
 namespace game {
 
 void RegisterGameTypes() {
-    // The game's components register here as they arrive; the engine's own are registered by the app.
+    RegisterMissionTypes();
+    RegisterCombatTypes();
+    RegisterWeaponTypes();
+    RegisterPilotTypes();
+    RegisterViewTypes();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/KeyBinding.h"
+#include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -43,6 +44,7 @@ void RegisterEngineTypes() {
     r.Register<LookAt>("LookAt");
     r.Register<TimedEvent>("TimedEvent");
     r.Register<DebugLogger>("DebugLogger");
+    r.Register<NetworkView>("NetworkView");
     r.Register<LevelLoader>("LevelLoader");
     r.Register<KeyBinding>("KeyBinding");
     r.Register<Camera>("Camera");

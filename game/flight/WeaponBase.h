@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+
+namespace game {
+
+// What launchers and projectile movers share: who fired, what to home on, which tags are hunted.
+class WeaponBase : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> Owner;
+    engine::Ref<engine::GameObject> Target;
+    std::vector<std::string> TargetTag{"Enemy"};
+    bool RigidbodyProjectile = false;
+    engine::Vector3 TorqueSpeedAxis = engine::Vector3::zero;
+    engine::Ref<engine::GameObject> TorqueObject;
+
+protected:
+    template <class T>
+    static void DescribeBase(engine::TypeInfo<T>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/net/NetworkView.h"
+
+namespace game {
+
+class WeaponLauncher;
+
+// An armed object's weapons: the launchers on it and its children, one of them current.
+class WeaponController final : public engine::Behaviour {
+public:
+    static void Describe(engine::TypeInfo<WeaponController>& t);
+
+    std::vector<std::string> TargetTag{"Enemy"};
+    std::vector<engine::Ref<WeaponLauncher>> WeaponLists;
+    int CurrentWeapon = 0;
+    bool ShowCrosshair = false;
+
+    // Callbacks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Operations
+    void LaunchWeapon();
+    void LaunchWeapon(int index);
+    void SwitchWeapon();
+    WeaponLauncher* GetCurrentWeapon() const;
+
+private:
+    engine::Ref<engine::NetworkView> view;
+};
+
+}  // namespace game

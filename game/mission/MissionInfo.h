@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// The level's hub: its mission kind, the counters and timers that decide it, the interface pieces
+// of the mission, the per-frame rules with completion and failure, and the fuel clock. One per
+// level, reached through instance.
+class MissionInfo final : public engine::Behaviour {
+public:
+    enum class Mission {
+        Invasion = 0,
+        ModernNight = 1,
+        ModernDay = 2,
+        ModernCity = 3,
+        FreeRoam = 4,
+        TrainingOne = 5,
+        TrainingTwo = 6,
+        TrainingThree = 7,
+        TrainingFour = 8,
+        Multiplayer = 9,
+        MissionFive = 10,
+        MissionSix = 11,
+        MissionSeven = 12,
+        MissionEight = 13,
+        MissionNine = 14,
+        MissionTen = 15,
+    };
+
+    static void Describe(engine::TypeInfo<MissionInfo>& t);
+
+    static inline engine::Ref<MissionInfo> instance;
+
+    Mission mission = Mission::Invasion;
+    engine::Ref<engine::GameObject> Player;
+    engine::Ref<engine::GameObject> CurrentCamera;
+    engine::Ref<engine::GameObject> GameOverPop;
+    engine::Ref<engine::GameObject> MissionCompletePop;
+    engine::Ref<engine::GameObject> ShareButtonPointer;
+    engine::Ref<engine::GameObject> SwitchCameraPointer;
+    engine::Ref<engine::Text> Notification;
+    int Level = 0;
+    bool canShoot = false;
+    int BunkerDestoryCount = 0;
+    int KillCount = 0;
+    int TargetKills = 0;
+    engine::Ref<engine::Text> Timer;
+    bool isTraining = false;
+    int TotalRingCount = 0;
+    int CollectedRings = 0;
+    engine::Ref<engine::Text> RingsCount;
+    std::vector<engine::Ref<engine::GameObject>> Rings;
+    std::vector<engine::Ref<engine::GameObject>> InitialInstructions;
+    engine::Ref<engine::GameObject> InGameUI;
+    engine::Ref<engine::GameObject> RingIndicator;
+    engine::Ref<engine::Image> TargetHp;
+    int TotalTargetCount = 0;
+    int DestroyedTargets = 0;
+    engine::Ref<engine::Text> TargetCount;
+    engine::Ref<engine::Text> ShootText;
+    std::vector<engine::Ref<engine::GameObject>> Targets;
+    std::vector<engine::Ref<engine::GameObject>> t3_InitialInstructions;
+    engine::Ref<engine::GameObject> TargetIndicator;
+    int TargetTimer = 0;
+    std::vector<int> TimerValues;
+    bool FuelEnd = false;
+    engine::Ref<engine::Text> TimerText;
+    engine::Ref<engine::Image> Fuel;
+    std::vector<engine::Ref<engine::GameObject>> t4_Instructions;
+    engine::Ref<engine::GameObject> FuelFinishText;
+    engine::Ref<engine::Text> Collectiontext;
+    std::vector<std::string> CollectionResponse;
+    engine::Ref<engine::GameObject> ObjecttoPoint;
+    engine::Ref<engine::GameObject> UIPointer;
+    engine::Ref<engine::Text> OutOfBoundTimer;
+    engine::Ref<engine::GameObject> OutOfBoundIndicator;
+    float planeFuel = 100.0f;
+    engine::Ref<engine::Text> gyroTest;
+
+    // Callbacks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Operations for buttons, instruction screens and animations
+    void GoToMenu();
+    void ResetFuel();
+    void FuelTimer();
+
+private:
+    // Rules, one per battle kind
+    void Invasion();
+    void ModernDay();
+    void ModernCity();
+    void ModernNight();
+    void MissionFive();
+    void MissionSix();
+    void MissionSeven();
+    void MissionEight();
+    void MissionNine();
+    // Completion steps, run once by a delayed call
+    void InvasionComplete();
+    void ModernDayComplete();
+    void ModernDayCityComplete();
+    void ModernNightComplete();
+    void ModernNightFailed();
+    void EnableButtonPointers();
+
+    engine::Color fuelBarolor = engine::Color::white;
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+// Declarations only: this file is replaced by the implementation.
+#include "game/mission/Target.h"
+
+#include "engine/core/Describe.h"
+
+namespace game {
+
+void Target::Describe(engine::TypeInfo<Target>&) {}
+
+}  // namespace game
