@@ -1,10 +1,9 @@
-// Declarations only: this file is replaced by the implementation.
 #include "game/combat/BattleCenter.h"
 
 #include "engine/core/Describe.h"
 
 namespace game {
 
-void BattleCenter::Describe(engine::TypeInfo<BattleCenter>&) {}
+void BattleCenter::Describe(engine::TypeInfo<BattleCenter>& t) { t.Field("FixedFloor", &BattleCenter::FixedFloor); }
 
 }  // namespace game

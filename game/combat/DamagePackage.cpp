@@ -1,10 +1,11 @@
-// Declarations only: this file is replaced by the implementation.
 #include "game/combat/DamagePackage.h"
 
 #include "engine/core/Describe.h"
 
 namespace game {
 
-void DamagePackage::Describe(engine::TypeInfo<DamagePackage>&) {}
+void DamagePackage::Describe(engine::TypeInfo<DamagePackage>& t) {
+    t.Field("Damage", &DamagePackage::Damage).Field("Owner", &DamagePackage::Owner);
+}
 
 }  // namespace game

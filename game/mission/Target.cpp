@@ -1,4 +1,3 @@
-// Declarations only: this file is replaced by the implementation.
 #include "game/mission/Target.h"
 
 #include "engine/core/Describe.h"
