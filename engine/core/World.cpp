@@ -139,21 +139,38 @@ void World::Deactivate(Behaviour& behaviour) {
 void World::Propagate(GameObject& object, bool parentActive) {
     const bool active = parentActive && object.activeSelf_;
     if (active == object.activeInHierarchy_) return;
-    object.activeInHierarchy_ = active;
+    if (active) {
+        // The whole subtree is active before the first Awake, so a parent's Awake finds the components of
+        // its children (a weapon selector gathering its launchers); then each object's components wake, in
+        // hierarchy order, unless an earlier Awake has switched the object off again.
+        std::vector<GameObject*> activated;
+        MarkActive(object, activated);
+        for (GameObject* each : activated) {
+            auto& components = each->components_;
+            for (std::size_t i = 0; i < components.size() && each->activeInHierarchy_; ++i) {
+                if (auto* behaviour = dynamic_cast<Behaviour*>(components[i].get())) Activate(*behaviour);
+            }
+        }
+        return;
+    }
+    object.activeInHierarchy_ = false;
     auto& components = object.components_;
     for (std::size_t i = 0; i < components.size(); ++i) {
         auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
         if (!behaviour) continue;
-        if (active) {
-            if (object.activeInHierarchy_) Activate(*behaviour);
-        } else {
-            Deactivate(*behaviour);
-            scheduler_.StopAll(*behaviour);  // an object's routines stop when it is deactivated
-        }
+        Deactivate(*behaviour);
+        scheduler_.StopAll(*behaviour);  // an object's routines stop when it is deactivated
     }
     const auto& children = object.transform_.children_;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        Propagate(*children[i]->gameObject(), object.activeInHierarchy_);
+    for (std::size_t i = 0; i < children.size(); ++i) Propagate(*children[i]->gameObject(), false);
+}
+
+void World::MarkActive(GameObject& object, std::vector<GameObject*>& activated) {
+    object.activeInHierarchy_ = true;
+    activated.push_back(&object);
+    for (Transform* child : object.transform_.children_) {
+        GameObject& childObject = *child->gameObject();
+        if (childObject.activeSelf_ && !childObject.activeInHierarchy_) MarkActive(childObject, activated);
     }
 }
 

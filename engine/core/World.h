@@ -96,6 +96,7 @@ private:
     void RegisterComponent(Component& component);
     void UnregisterComponent(Component& component);
     void Propagate(GameObject& object, bool parentActive);
+    void MarkActive(GameObject& object, std::vector<GameObject*>& activated);
     void Activate(Behaviour& behaviour);
     void Deactivate(Behaviour& behaviour);
     void DestroyObjectNow(GameObject& object);

@@ -254,3 +254,64 @@ TEST(Lifecycle, EnableAndActivationChangesCallOnEnableAndOnDisableOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts, when it wakes, the probes on its object and below: what a weapon selector does with its
+// launchers. Optionally switches one child off from its Awake.
+class Gatherer : public Behaviour {
+public:
+    void Awake() override {
+        found = static_cast<int>(GetComponentsInChildren<Probe>().size());
+        if (switchOff) switchOff->SetActive(false);
+    }
+    int found = -1;
+    GameObject* switchOff = nullptr;
+};
+
+TEST(Lifecycle, AParentWakesWithItsWholeActiveSubtreeInPlace) {
+    TestWorld w;
+    Trace().clear();
+    // A scene: the parent's Awake runs first and already sees its children's components.
+    StagedScene scene;
+    GameObject* jet = scene.Add("Jet");
+    auto* gatherer = jet->AddComponent<Gatherer>();
+    AddProbe(scene.Add("Gun", jet));
+    GameObject* rack = scene.Add("Rack", jet);
+    AddProbe(rack);
+    AddProbe(scene.Add("Missile", rack));
+    GameObject* spare = scene.Add("Spare", jet);
+    spare->SetActive(false);
+    AddProbe(spare);
+    scene.Load(w.engine());
+    EXPECT_EQ(gatherer->found, 3) << "active children only";
+
+    // Activating an inactive parent: the same.
+    GameObject* parked = GameObject::Create("Parked");
+    parked->SetActive(false);
+    auto* late = parked->AddComponent<Gatherer>();
+    AddProbe(GameObject::Create("Gun", parked->transform()));
+    EXPECT_EQ(late->found, -1);
+    parked->SetActive(true);
+    EXPECT_EQ(late->found, 1);
+}
+
+TEST(Lifecycle, AnObjectSwitchedOffByAnEarlierAwakeDoesNotWake) {
+    TestWorld w;
+    Trace().clear();
+    GameObject* root = GameObject::Create("Root");
+    root->SetActive(false);
+    auto* gatherer = root->AddComponent<Gatherer>();
+    GameObject* child = GameObject::Create("Child", root->transform());
+    AddProbe(child);
+    gatherer->switchOff = child;
+    Trace().clear();
+    root->SetActive(true);
+    EXPECT_EQ(gatherer->found, 1);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(Trace(), Lines{}) << "the child never woke";
+    child->SetActive(true);
+    EXPECT_EQ(Trace(), (Lines{"Child.Awake", "Child.OnEnable"}));
+}
+
+}  // namespace
