@@ -11,8 +11,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TweenColor.h"
+#include "game/flight/PlayerController.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/DamagePackage.h"
+#include "game/combat/GameManager.h"
 #include "game/mission/MissionInfo.h"
 #include "tests/support/TestWorld.h"
 
@@ -21,6 +24,7 @@ namespace combat_test {
 using namespace engine;
 using game::DamageManager;
 using game::DamagePackage;
+using game::GameManager;
 using game::MissionInfo;
 
 // Records every death message its object receives, with the killer's name ("" for none); also into
@@ -34,6 +38,21 @@ public:
     }
     std::vector<std::string> killers;
     std::vector<std::string>* outliving = nullptr;
+};
+
+// A level's game manager with its panels, kill icon and hint, and the player's controls (kept
+// disabled: their own frame belongs to the pilots' code, only their Active flag matters here).
+struct Flight {
+    GameManager* manager = nullptr;
+    TweenColor* skull = nullptr;
+    GameObject* pausePop = nullptr;
+    GameObject* gameOverPop = nullptr;
+    GameObject* inGameUI = nullptr;
+    Text* instruction = nullptr;
+    game::PlayerController* play = nullptr;
+
+    static Flight Make(bool withPlayer = true);
+    void DestroyAll() const;  // for tables of cases: the next case's manager must not find this player
 };
 
 // A described field by name, as a scene file reaches it: for fields the scene sets that code keeps private.
