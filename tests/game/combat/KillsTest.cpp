@@ -57,7 +57,7 @@ TEST_F(KillsTest, OnlyAKillByThePlayersAircraftCountsWhateverTheScore) {
         world.Step();
         flight.DestroyAll();
         Object::Destroy(ai);
-        if (killer && killer != ai && killer != enemy->gameObject()) Object::Destroy(killer);
+        if (who == "player") Object::Destroy(killer);
         mission->KillCount = 0;
         world.Step();
     }
