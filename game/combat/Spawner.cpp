@@ -14,7 +14,7 @@ void Spawner::Describe(engine::TypeInfo<Spawner>& t) {
 }
 
 void Spawner::Start() {
-    // The marker the level designer places is not part of the picture.
+    // The marker the level designer places stays out of the picture.
     if (auto* renderer = GetComponent<engine::Renderer>()) renderer->SetEnabled(false);
 }
 
