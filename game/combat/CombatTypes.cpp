@@ -8,9 +8,9 @@
 #include "game/combat/FlightOnDead.h"
 #include "game/combat/FlightOnHit.h"
 #include "game/combat/GameManager.h"
-#include "game/combat/PlayerDead.h"
 #include "game/combat/Plane_AI.h"
 #include "game/combat/Plane_Player.h"
+#include "game/combat/PlayerDead.h"
 #include "game/combat/Spawner.h"
 
 namespace game {

@@ -38,7 +38,8 @@ void FlightOnHit::Start() {
     DM = GetComponent<DamageManager>();
     view = GetComponent<engine::NetworkView>();
     if (!MissionInfo::instance) {
-        Debug::Log("FlightOnHit on '", name(), "': no MissionInfo in the level; crashes count as local and the "
+        Debug::Log("FlightOnHit on '", name(),
+                   "': no MissionInfo in the level; crashes count as local and the "
                    "flight area shows no warning");
     }
 }
@@ -58,7 +59,8 @@ void FlightOnHit::OnCollisionEnter(const engine::Collision& collision) {
 
 void FlightOnHit::PlayHitSound() const {
     if (SoundOnHit.empty()) return;
-    const auto& clip = SoundOnHit[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(SoundOnHit.size())))];
+    const auto& clip =
+        SoundOnHit[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(SoundOnHit.size())))];
     engine::AudioSource::PlayClipAtPoint(clip, transform()->position());
 }
 

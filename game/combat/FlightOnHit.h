@@ -31,8 +31,8 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
     // Operations
-    void Hit();    // one local hit
-    void MP_Hit(); // one networked hit: "RPC_Hit" to all peers
+    void Hit();     // one local hit
+    void MP_Hit();  // one networked hit: "RPC_Hit" to all peers
 
     // Queries
     float timerOutOfBound() const { return timer_OutofBound; }

@@ -13,7 +13,7 @@ class GameManager final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<GameManager>& t);
 
-    int Killed = 0;                        // kills scored in this flight
+    int Killed = 0;                         // kills scored in this flight
     engine::Ref<engine::GameObject> Skull;  // the kill icon; its colour tween flashes at each kill
     engine::Ref<engine::GameObject> PausePop;
     engine::Ref<engine::GameObject> GameOverPop;

@@ -35,8 +35,8 @@ void Spawner::Update() {
 
     const int x = engine::Random::Range(-radian, radian);
     const int z = engine::Random::Range(-radian, radian);
-    const engine::Vector3 at = transform()->position() +
-                               engine::Vector3(static_cast<float>(x), 20.0f, static_cast<float>(z));
+    const engine::Vector3 at =
+        transform()->position() + engine::Vector3(static_cast<float>(x), 20.0f, static_cast<float>(z));
     engine::GameObject* clone = Instantiate(original, at, engine::Quaternion::identity);
     if (clone) {
         const float x0 = clone->transform()->localScale().x;

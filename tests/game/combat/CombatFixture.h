@@ -12,10 +12,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenColor.h"
-#include "game/flight/PlayerController.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/DamagePackage.h"
 #include "game/combat/GameManager.h"
+#include "game/flight/PlayerController.h"
 #include "game/mission/MissionInfo.h"
 #include "tests/support/TestWorld.h"
 
@@ -102,9 +102,7 @@ protected:
         if (body) o->AddComponent<Rigidbody>()->useGravity = false;
         return o;
     }
-    static const std::vector<std::string>& Deaths(const Component* c) {
-        return c->GetComponent<DeathLog>()->killers;
-    }
+    static const std::vector<std::string>& Deaths(const Component* c) { return c->GetComponent<DeathLog>()->killers; }
 };
 
 }  // namespace combat_test

@@ -62,7 +62,7 @@ TEST_F(DamageManagerTest, DeathAtZeroAndBelowTwiceInOneFrameThenNegativePointsAr
     dm->ApplyDamage({40, shooter});
     EXPECT_EQ(dm->HP, 60);
     EXPECT_TRUE(Deaths(dm).empty());
-    dm->ApplyDamage({60, shooter});  // exactly 0 kills
+    dm->ApplyDamage({60, shooter});   // exactly 0 kills
     dm->ApplyDamage({100, shooter});  // 0 is still processed: a second death in the same frame
     dm->ApplyDamage({100, shooter});  // below 0 nothing more happens
     EXPECT_EQ(dm->HP, -100);
@@ -116,10 +116,10 @@ TEST_F(DamageManagerTest, WhatStaysOfACarrierOrABunker) {
         int bunkersCounted;
     };
     const Case cases[] = {
-        {M::FreeRoam, "Carrier", true, true, 0},   {M::ModernDay, "Carrier", true, true, 0},
-        {M::Invasion, "Carrier", true, false, 0},  {M::Invasion, "Bunker", true, true, 1},
-        {M::Invasion, "Bunker", false, false, 0},  {M::ModernCity, "Bunker", true, false, 0},
-        {M::Invasion, "bunker", true, false, 0},   {M::Invasion, "Tower", true, false, 0},
+        {M::FreeRoam, "Carrier", true, true, 0},  {M::ModernDay, "Carrier", true, true, 0},
+        {M::Invasion, "Carrier", true, false, 0}, {M::Invasion, "Bunker", true, true, 1},
+        {M::Invasion, "Bunker", false, false, 0}, {M::ModernCity, "Bunker", true, false, 0},
+        {M::Invasion, "bunker", true, false, 0},  {M::Invasion, "Tower", true, false, 0},
     };
     for (const Case& c : cases) {
         mission->mission = c.kind;

@@ -7,9 +7,8 @@
 #include "game/ads/GoogleAdManager.h"
 #include "game/flight/MouseLock.h"
 #include "game/mission/PrefKeys.h"
-#include "tests/support/TempDir.h"
-
 #include "tests/game/combat/CombatFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace combat_test {
 namespace {
@@ -177,7 +176,8 @@ protected:
     void SetUp() override {
         content.Write("build.json", R"({"scenes": ["Menu", "Level"]})");
         content.Write("scenes/Menu.json", R"({"objects": [{"name": "Title"}]})");
-        content.Write("scenes/Level.json", R"({"objects": [{"name": "Manager", "components": [{"type": "GameManager"}]}]})");
+        content.Write("scenes/Level.json",
+                      R"({"objects": [{"name": "Manager", "components": [{"type": "GameManager"}]}]})");
         world.emplace(testing_support::TestWorld::Options{.content = content.path()});
         ASSERT_TRUE(world->LoadScene("Level")) << world->scenes().lastError();
         GameObject* hub = GameObject::Create("Mission");

@@ -35,9 +35,8 @@ TEST_F(KillsTest, OnlyAKillByThePlayersAircraftCountsWhateverTheScore) {
         int kills;
     };
     const Case cases[] = {
-        {"player", 250, 1}, {"player", 0, 1}, {"player", 9999, 1},
-        {"itself", 250, 0},  // a crash or the boundary
-        {"ai", 250, 0},      {"none", 250, 0},
+        // "itself": a crash or the boundary
+        {"player", 250, 1}, {"player", 0, 1}, {"player", 9999, 1}, {"itself", 250, 0}, {"ai", 250, 0}, {"none", 250, 0},
     };
     for (const Case& c : cases) {
         Flight flight = Flight::Make();
@@ -46,7 +45,7 @@ TEST_F(KillsTest, OnlyAKillByThePlayersAircraftCountsWhateverTheScore) {
         world.Step();
         PlayerPrefs::SetInt(game::PrefKeys::kill, 0);
         const std::string who = c.killer;
-        GameObject* killer = who == "player" ? PlayerAircraft()
+        GameObject* killer = who == "player"   ? PlayerAircraft()
                              : who == "itself" ? enemy->gameObject()
                              : who == "ai"     ? ai
                                                : nullptr;
