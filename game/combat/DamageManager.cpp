@@ -1,15 +1,124 @@
-// Declarations only: this file is replaced by the implementation.
 #include "game/combat/DamageManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Describe.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/mission/MissionInfo.h"
+#include "game/mission/PrefKeys.h"
 
 namespace game {
 
-void DamageManager::Describe(engine::TypeInfo<DamageManager>&) {}
-void DamageManager::Start() {}
-void DamageManager::ApplyDamage(DamagePackage) {}
-void DamageManager::MP_ApplyDamage(DamagePackage) {}
-void DamageManager::Dead() {}
-void DamageManager::RPC_ApplyDamage(DamagePackage) {}
+using engine::Debug;
+using engine::GameObject;
+
+namespace {
+
+void SwitchOnFirstChild(GameObject& object) {
+    const auto& children = object.transform()->children();
+    if (children.empty()) {
+        Debug::Log("DamageManager on '", object.name(), "': no child to show as the destroyed state");
+        return;
+    }
+    children.front()->gameObject()->SetActive(true);
+}
+
+}  // namespace
+
+void DamageManager::Describe(engine::TypeInfo<DamageManager>& t) {
+    t.Field("HitSound", &DamageManager::HitSound)
+        .Field("Effect", &DamageManager::Effect)
+        .Field("HP", &DamageManager::HP)
+        .Field("OnFireParticle", &DamageManager::OnFireParticle)
+        .Field("BunkerGuns", &DamageManager::BunkerGuns)
+        .Field("Arrow", &DamageManager::Arrow);
+    t.Method("ApplyDamage", &DamageManager::ApplyDamage)
+        .Method("MP_ApplyDamage", &DamageManager::MP_ApplyDamage)
+        .Method("RPC_ApplyDamage", &DamageManager::RPC_ApplyDamage)
+        .Method("Dead", &DamageManager::Dead);
+}
+
+void DamageManager::Start() {
+    view = GetComponent<engine::NetworkView>();
+    HPmax = HP;
+    if (OnFireParticle) OnFireParticle->Stop();
+}
+
+void DamageManager::PlayHitSound() const {
+    if (HitSound.empty() || engine::PlayerPrefs::GetInt(PrefKeys::Sound) != 0) return;
+    const auto& clip = HitSound[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(HitSound.size())))];
+    engine::AudioSource::PlayClipAtPoint(clip, transform()->position());
+}
+
+void DamageManager::ApplyDamage(DamagePackage dm) {
+    // Only a negative count is inert: an object left at exactly 0 dies again at its next hit.
+    if (HP < 0) return;
+    PlayHitSound();
+    HP -= dm.Damage;
+    // Single precision and truncation, so HPmax 5 burns below 2 and HPmax 1 only below 0.
+    if (OnFireParticle && HP < static_cast<int>(static_cast<float>(HPmax) * 0.5f)) OnFireParticle->Play();
+    if (HP <= 0) {
+        // The message goes first: the kill is counted or the flight ended while the object is still here.
+        static const engine::Name onDead("OnDead");
+        gameObject()->SendMessage(onDead, dm.Owner.get());
+        Dead();
+    }
+    Debug::Log(name(), " HP -> ", HP);
+}
+
+void DamageManager::MP_ApplyDamage(DamagePackage dm) {
+    if (!view) {
+        Debug::Log("DamageManager on '", name(), "': no NetworkView, so the networked damage is dropped");
+        return;
+    }
+    view->RPC("RPC_ApplyDamage", engine::RpcTarget::All, dm);
+}
+
+void DamageManager::RPC_ApplyDamage(DamagePackage dm) {
+    // Every peer receives the call; only the owner's copy keeps the count.
+    if (!view || !view->isMine()) return;
+    ApplyDamage(dm);
+}
+
+void DamageManager::Dead() {
+    GameObject* self = gameObject();
+    if (Effect) {
+        GameObject* wreck = Instantiate(Effect.get(), transform()->position(), transform()->rotation());
+        auto* body = GetComponent<engine::Rigidbody>();
+        auto* wreckBody = wreck ? wreck->GetComponent<engine::Rigidbody>() : nullptr;
+        if (body && wreckBody) {
+            wreckBody->SetVelocity(body->velocity());
+            const engine::Vector3 spin = engine::Random::rotationUniform().eulerAngles();
+            wreckBody->AddTorque(spin * static_cast<float>(engine::Random::Range(100, 2000)));
+        }
+    }
+
+    MissionInfo* mission = MissionInfo::instance.get();
+    if (!mission) Debug::Log("DamageManager on '", name(), "': no MissionInfo in the level; the object is removed");
+    if (!mission || mission->mission != MissionInfo::Mission::Invasion) {
+        if (self->name() == "Carrier") {
+            SwitchOnFirstChild(*self);
+        } else {
+            Destroy(self);
+        }
+        return;
+    }
+
+    if (self->name() == "Bunker") {
+        if (!Arrow) Debug::Log("DamageManager on 'Bunker': no Arrow set; the bunker is removed uncounted");
+        if (Arrow && Arrow->activeInHierarchy()) {
+            Debug::Log("BunkerDestroyCount++");
+            SwitchOnFirstChild(*self);
+            for (const auto& gun : BunkerGuns) {
+                if (gun) gun->SetActive(false);
+            }
+            // Switching the arrow off is what makes a bunker count once.
+            Arrow->SetActive(false);
+            ++mission->BunkerDestoryCount;
+            return;
+        }
+    }
+    Destroy(self);
+}
 
 }  // namespace game

@@ -19,21 +19,25 @@ public:
 
     std::vector<std::shared_ptr<engine::AudioClip>> HitSound;
     engine::Ref<engine::GameObject> Effect;  // wreck template, optional
-    int HP = 0;
+    int HP = 0;                              // the scene's start value, then the current hit points
     engine::Ref<engine::ParticleSystem> OnFireParticle;
     std::vector<engine::Ref<engine::GameObject>> BunkerGuns;
-    engine::Ref<engine::GameObject> Arrow;
+    engine::Ref<engine::GameObject> Arrow;  // a bunker's pointer; off once the bunker is counted
 
+    // Callbacks
     void Start() override;
 
+    // Operations: the message "ApplyDamage", the networked path, and the death itself
     void ApplyDamage(DamagePackage dm);
-    void MP_ApplyDamage(DamagePackage dm);
+    void MP_ApplyDamage(DamagePackage dm);  // to all peers through the view; applied by the owner only
     void Dead();
 
+    // Queries
     int hpMax() const { return HPmax; }
 
 private:
-    void RPC_ApplyDamage(DamagePackage dm);
+    void RPC_ApplyDamage(DamagePackage dm);  // receiver of "RPC_ApplyDamage"
+    void PlayHitSound() const;
 
     int HPmax = 0;
     engine::Ref<engine::NetworkView> view;

@@ -13,30 +13,32 @@ class GameManager final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<GameManager>& t);
 
-    int Killed = 0;
-    engine::Ref<engine::GameObject> Skull;
+    int Killed = 0;                         // kills scored in this flight
+    engine::Ref<engine::GameObject> Skull;  // the kill icon; its colour tween flashes at each kill
     engine::Ref<engine::GameObject> PausePop;
     engine::Ref<engine::GameObject> GameOverPop;
     engine::Ref<engine::GameObject> InGameUI;
-    engine::Ref<engine::Text> Instruction;
+    engine::Ref<engine::Text> Instruction;  // the control hint
 
     // Callbacks
     void Start() override;
-    void Update() override;
+    void Update() override;  // Escape (a phone's back button) pauses
 
     // Operations for buttons and the death handlers
-    void AddScore(int score);
+    void AddScore(int score);  // one kill, whatever the amount
     void GameOver();
     void PauseButton();
     void Resume();
-    void Spawn();
+    void Spawn();  // back into flight after a multiplayer respawn
     void Restart();
     void Menu();
     void TrainingMenu();
-    void MissionMenu();
+    void MissionMenu();  // has no effect
 
 private:
-    engine::Ref<PlayerController> play;
+    void SetPlayerActive(bool active);
+
+    engine::Ref<PlayerController> play;  // may be absent: a multiplayer level before the aircraft exists
 };
 
 }  // namespace game
