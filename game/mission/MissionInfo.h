@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -86,13 +87,13 @@ public:
     // Callbacks
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void Update() override;  // the kind's rule, then the fall step
     void OnDestroy() override;
 
     // Operations for buttons, instruction screens and animations
-    void GoToMenu();
-    void ResetFuel();
-    void FuelTimer();
+    void GoToMenu();    // the menu, loaded in the background; writes no key
+    void ResetFuel();   // a full tank: the bar restarts, the flashing stops, the clock ticks at once
+    void FuelTimer();   // one tick of the fuel clock; schedules the next, or stops the aircraft when empty
 
 private:
     // Rules, one per battle kind
@@ -113,7 +114,21 @@ private:
     void ModernNightFailed();
     void EnableButtonPointers();
 
+    // Shared pieces of the rules
+    void Announce(std::string_view text);  // an objective: shows after 2 s, its colour tween runs 5 s
+    void UntimedKillRule(int goal, int ladderFrom, std::string_view step);
+    // ladderFrom < 0: winning writes no progress
+    void TimedKillRule(int goal, float limit, int ladderFrom, std::string_view step);
+    void SendResultEventIfHidden();  // the completion event goes out only while the line is hidden
+    void ShowResult(std::string_view text, std::string_view step);
+    void ShowCountdown(int seconds);
+    void ShowLeft(engine::Text* text, std::string_view prefix, int left);
+    void FallStep();
+    void Complete(int buildIndex);
+    void ReportMissingPieces() const;
+
     engine::Color fuelBarolor = engine::Color::white;
+    bool duplicate_ = false;  // a second hub in the level: its object goes at the end of the frame
 };
 
 }  // namespace game
