@@ -36,21 +36,21 @@ public:
 
     static void Describe(engine::TypeInfo<MissionInfo>& t);
 
-    static inline engine::Ref<MissionInfo> instance;
+    static inline engine::Ref<MissionInfo> instance;  // the running level's hub; a second one removes itself
 
     Mission mission = Mission::Invasion;
     engine::Ref<engine::GameObject> Player;
-    engine::Ref<engine::GameObject> CurrentCamera;
+    engine::Ref<engine::GameObject> CurrentCamera;  // the main camera at start, then the camera rig's choice
     engine::Ref<engine::GameObject> GameOverPop;
     engine::Ref<engine::GameObject> MissionCompletePop;
     engine::Ref<engine::GameObject> ShareButtonPointer;
     engine::Ref<engine::GameObject> SwitchCameraPointer;
-    engine::Ref<engine::Text> Notification;
-    int Level = 0;
+    engine::Ref<engine::Text> Notification;  // the message line; its object carries a TweenColor
+    int Level = 0;  // the number in analytics events; 0 where there is none
     bool canShoot = false;
     int BunkerDestoryCount = 0;
     int KillCount = 0;
-    int TargetKills = 0;
+    int TargetKills = 0;  // the kill goal, set every frame for the HUD
     engine::Ref<engine::Text> Timer;
     bool isTraining = false;
     int TotalRingCount = 0;
@@ -70,9 +70,9 @@ public:
     engine::Ref<engine::GameObject> TargetIndicator;
     int TargetTimer = 0;
     std::vector<int> TimerValues;
-    bool FuelEnd = false;
+    bool FuelEnd = false;  // out of fuel (or time, in training 4): the aircraft falls
     engine::Ref<engine::Text> TimerText;
-    engine::Ref<engine::Image> Fuel;
+    engine::Ref<engine::Image> Fuel;  // the fuel bar; its object carries a TweenFill (drain) and a TweenColor (flash)
     std::vector<engine::Ref<engine::GameObject>> t4_Instructions;
     engine::Ref<engine::GameObject> FuelFinishText;
     engine::Ref<engine::Text> Collectiontext;
@@ -127,7 +127,7 @@ private:
     void Complete(int buildIndex);
     void ReportMissingPieces() const;
 
-    engine::Color fuelBarolor = engine::Color::white;
+    engine::Color fuelBarolor = engine::Color::white;  // the bar's colour as the scene set it, for refills
     bool duplicate_ = false;  // a second hub in the level: its object goes at the end of the frame
 };
 

@@ -99,7 +99,9 @@ TEST(Fuel, PickupsComeBackAMinuteAfterTheFirstWasTaken) {
     game::Fuel& pickups = *level.Object("Pickups").GetComponent<game::Fuel>();
     engine::GameObject& a = *pickups.Gasoline.at(0);
     engine::GameObject& b = *pickups.Gasoline.at(1);
+    pickups.Gasoline.emplace_back();  // an entry the scene left empty
     level.StepTo(10);
+    EXPECT_TRUE(level.world().log().Contains("Fuel on 'Pickups': Gasoline[2] is not set; it is left out"));
     EXPECT_FALSE(pickups.IsInvoking("FixGasloineAmount")) << "nothing is taken";
     a.SetActive(false);
     level.StepTo(40);
