@@ -23,10 +23,10 @@ namespace engine {
 template <>
 struct EnumNames<game::MissionInfo::Mission> {
     static constexpr std::pair<const char*, int> values[] = {
-        {"Invasion", 0},       {"ModernNight", 1},    {"ModernDay", 2},      {"ModernCity", 3},
-        {"FreeRoam", 4},       {"TrainingOne", 5},    {"TrainingTwo", 6},    {"TrainingThree", 7},
-        {"TrainingFour", 8},   {"Multiplayer", 9},    {"MissionFive", 10},   {"MissionSix", 11},
-        {"MissionSeven", 12},  {"MissionEight", 13},  {"MissionNine", 14},   {"MissionTen", 15},
+        {"Invasion", 0},      {"ModernNight", 1},   {"ModernDay", 2},    {"ModernCity", 3},
+        {"FreeRoam", 4},      {"TrainingOne", 5},   {"TrainingTwo", 6},  {"TrainingThree", 7},
+        {"TrainingFour", 8},  {"Multiplayer", 9},   {"MissionFive", 10}, {"MissionSix", 11},
+        {"MissionSeven", 12}, {"MissionEight", 13}, {"MissionNine", 14}, {"MissionTen", 15},
     };
 };
 
@@ -68,15 +68,24 @@ bool RunsFuel(MissionInfo::Mission m) { return IsBattle(m) || m == MissionInfo::
 std::string_view ObjectiveOf(MissionInfo::Mission m) {
     using M = MissionInfo::Mission;
     switch (m) {
-        case M::ModernNight: return "KILL 25 ENEMIES IN 5 MINS";
-        case M::ModernDay: return "KILL 20 ENEMIES";
-        case M::ModernCity: return "KILL 10 ENEMIES";
-        case M::MissionFive: return "KILL 25 ENEMIES IN 3 MINS";
-        case M::MissionSix: return "KILL 20 ENEMIES IN 3 MINS";
-        case M::MissionSeven: return "KILL 10 ENEMIES IN 2 MINS";
-        case M::MissionEight: return "KILL 30 ENEMIES";
-        case M::MissionNine: return "KILL 20 ENEMIES IN 2 MINS";
-        default: return {};
+        case M::ModernNight:
+            return "KILL 25 ENEMIES IN 5 MINS";
+        case M::ModernDay:
+            return "KILL 20 ENEMIES";
+        case M::ModernCity:
+            return "KILL 10 ENEMIES";
+        case M::MissionFive:
+            return "KILL 25 ENEMIES IN 3 MINS";
+        case M::MissionSix:
+            return "KILL 20 ENEMIES IN 3 MINS";
+        case M::MissionSeven:
+            return "KILL 10 ENEMIES IN 2 MINS";
+        case M::MissionEight:
+            return "KILL 30 ENEMIES";
+        case M::MissionNine:
+            return "KILL 20 ENEMIES IN 2 MINS";
+        default:
+            return {};
     }
 }
 
@@ -183,13 +192,20 @@ void MissionInfo::Start() {
             Invoke("ResetFuel", kFuelStartDelay);
             break;
         case M::Invasion:
-        case M::FreeRoam: Invoke("ResetFuel", kFuelStartDelay); break;
+        case M::FreeRoam:
+            Invoke("ResetFuel", kFuelStartDelay);
+            break;
         case M::TrainingOne:
-        case M::TrainingTwo: Announce("COLLECT ALL RINGS"); break;
+        case M::TrainingTwo:
+            Announce("COLLECT ALL RINGS");
+            break;
         case M::TrainingThree:
-        case M::TrainingFour: Announce("SHOOT ALL TARGETS"); break;
+        case M::TrainingFour:
+            Announce("SHOOT ALL TARGETS");
+            break;
         case M::Multiplayer:
-        case M::MissionTen: break;
+        case M::MissionTen:
+            break;
     }
 }
 
@@ -219,24 +235,45 @@ void MissionInfo::Update() {
     if (duplicate_) return;
     using M = Mission;
     switch (mission) {
-        case M::Invasion: Invasion(); break;
-        case M::ModernDay: ModernDay(); break;
-        case M::ModernCity: ModernCity(); break;
-        case M::ModernNight: ModernNight(); break;
-        case M::MissionFive: MissionFive(); break;
-        case M::MissionSix: MissionSix(); break;
-        case M::MissionSeven: MissionSeven(); break;
-        case M::MissionEight: MissionEight(); break;
-        case M::MissionNine: MissionNine(); break;
+        case M::Invasion:
+            Invasion();
+            break;
+        case M::ModernDay:
+            ModernDay();
+            break;
+        case M::ModernCity:
+            ModernCity();
+            break;
+        case M::ModernNight:
+            ModernNight();
+            break;
+        case M::MissionFive:
+            MissionFive();
+            break;
+        case M::MissionSix:
+            MissionSix();
+            break;
+        case M::MissionSeven:
+            MissionSeven();
+            break;
+        case M::MissionEight:
+            MissionEight();
+            break;
+        case M::MissionNine:
+            MissionNine();
+            break;
         case M::TrainingOne:
-        case M::TrainingTwo: ShowLeft(RingsCount, "RINGS TO COLLECT : ", TotalRingCount - CollectedRings); break;
+        case M::TrainingTwo:
+            ShowLeft(RingsCount, "RINGS TO COLLECT : ", TotalRingCount - CollectedRings);
+            break;
         case M::TrainingThree:
         case M::TrainingFour:
             ShowLeft(TargetCount, "TARGETS TO DESTROY : ", TotalTargetCount - DestroyedTargets);
             break;
         case M::FreeRoam:
         case M::Multiplayer:
-        case M::MissionTen: break;
+        case M::MissionTen:
+            break;
     }
     FallStep();
 }
@@ -290,8 +327,8 @@ void MissionInfo::TimedKillRule(int goal, float limit, int ladderFrom, std::stri
 
 void MissionInfo::SendResultEventIfHidden() {
     if (!Notification || Notification->gameObject()->activeSelf()) return;
-    const std::string event = Level == 0 ? std::string("Level-ModernDayCity complete")
-                                         : "Level-" + std::to_string(Level) + " complete";
+    const std::string event =
+        Level == 0 ? std::string("Level-ModernDayCity complete") : "Level-" + std::to_string(Level) + " complete";
     engine::CustomEvents::LogCustom(event);
     engine::LoggedEvents::LogEvent(event);
     Notification->gameObject()->SetActive(true);

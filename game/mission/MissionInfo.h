@@ -46,7 +46,7 @@ public:
     engine::Ref<engine::GameObject> ShareButtonPointer;
     engine::Ref<engine::GameObject> SwitchCameraPointer;
     engine::Ref<engine::Text> Notification;  // the message line; its object carries a TweenColor
-    int Level = 0;  // the number in analytics events; 0 where there is none
+    int Level = 0;                           // the number in analytics events; 0 where there is none
     bool canShoot = false;
     int BunkerDestoryCount = 0;
     int KillCount = 0;
@@ -91,9 +91,9 @@ public:
     void OnDestroy() override;
 
     // Operations for buttons, instruction screens and animations
-    void GoToMenu();    // the menu, loaded in the background; writes no key
-    void ResetFuel();   // a full tank: the bar restarts, the flashing stops, the clock ticks at once
-    void FuelTimer();   // one tick of the fuel clock; schedules the next, or stops the aircraft when empty
+    void GoToMenu();   // the menu, loaded in the background; writes no key
+    void ResetFuel();  // a full tank: the bar restarts, the flashing stops, the clock ticks at once
+    void FuelTimer();  // one tick of the fuel clock; schedules the next, or stops the aircraft when empty
 
 private:
     // Rules, one per battle kind

@@ -22,8 +22,10 @@ TEST(MissionAllocation, ThePerFrameRulesAllocateNothing) {
         const char* shownLast;
     };
     const Case cases[] = {
-        {"MissionFive", 25, "Timer", "159"},  {"ModernNight", 25, "Timer", "279"},
-        {"ModernCity", 10, nullptr, nullptr}, {"Invasion", 0, nullptr, nullptr},
+        {"MissionFive", 25, "Timer", "159"},
+        {"ModernNight", 25, "Timer", "279"},
+        {"ModernCity", 10, nullptr, nullptr},
+        {"Invasion", 0, nullptr, nullptr},
         {"TrainingOne", 0, "Rings", "RINGS TO COLLECT : 1"},
         {"TrainingThree", 0, "Targets", "TARGETS TO DESTROY : 1"},
         {"FreeRoam", 0, nullptr, nullptr},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -25,7 +26,8 @@ std::string LevelScene(const LevelSetup& s) {
        "Player": "@Player", "Notification": "@Canvas/Notification:Text", "Timer": "@Canvas/Timer:Text",
        "Fuel": "@Canvas/FuelBar:Image", "RingsCount": "@Canvas/Rings:Text", "TargetCount": "@Canvas/Targets:Text",
        "ShareButtonPointer": "@Canvas/SharePointer", "SwitchCameraPointer": "@Canvas/CameraPointer",
-       "TotalRingCount": )" + std::to_string(s.rings) + R"(, "TotalTargetCount": )" + std::to_string(s.targets);
+       "TotalRingCount": )" + std::to_string(s.rings) +
+                                  R"(, "TotalTargetCount": )" + std::to_string(s.targets);
     const std::string secondHub =
         s.secondHub ? R"(, {"name": "Hub2", "components": [{"type": "MissionInfo", "mission": "ModernNight"}]})"
                     : std::string();

@@ -19,11 +19,11 @@ namespace mission_tests {
 struct LevelSetup {
     std::string kind = "ModernCity";
     int level = 2;
-    bool controls = false;       // the player's aircraft carries PlayerController and FlightSystem
-    bool secondHub = false;      // a second MissionInfo further down the scene
-    int rings = 0;               // TotalRingCount
-    int targets = 0;             // TotalTargetCount
-    float frameDelta = 0.25f;    // exact in binary, so the level clock lands on the times the rules name
+    bool controls = false;     // the player's aircraft carries PlayerController and FlightSystem
+    bool secondHub = false;    // a second MissionInfo further down the scene
+    int rings = 0;             // TotalRingCount
+    int targets = 0;           // TotalTargetCount
+    float frameDelta = 0.25f;  // exact in binary, so the level clock lands on the times the rules name
 };
 
 // A level scene written as a file (content: "Menu" at build position 0, the real "Debrief" at 1, then
