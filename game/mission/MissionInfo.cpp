@@ -1,32 +1,441 @@
-// Declarations only: this file is replaced by the implementation.
 #include "game/mission/MissionInfo.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Describe.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/services/analytics/CustomEvents.h"
+#include "engine/services/analytics/LoggedEvents.h"
+#include "engine/ui/TweenColor.h"
+#include "engine/ui/TweenFill.h"
+#include "game/flight/FlightSystem.h"
+#include "game/flight/PlayerController.h"
+#include "game/mission/PrefKeys.h"
+#include "game/mission/Progress.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<game::MissionInfo::Mission> {
+    static constexpr std::pair<const char*, int> values[] = {
+        {"Invasion", 0},      {"ModernNight", 1},   {"ModernDay", 2},    {"ModernCity", 3},
+        {"FreeRoam", 4},      {"TrainingOne", 5},   {"TrainingTwo", 6},  {"TrainingThree", 7},
+        {"TrainingFour", 8},  {"Multiplayer", 9},   {"MissionFive", 10}, {"MissionSix", 11},
+        {"MissionSeven", 12}, {"MissionEight", 13}, {"MissionNine", 14}, {"MissionTen", 15},
+    };
+};
+
+}  // namespace engine
 
 namespace game {
 
-void MissionInfo::Describe(engine::TypeInfo<MissionInfo>&) {}
-void MissionInfo::Awake() {}
-void MissionInfo::Start() {}
-void MissionInfo::Update() {}
-void MissionInfo::OnDestroy() {}
-void MissionInfo::GoToMenu() {}
-void MissionInfo::ResetFuel() {}
-void MissionInfo::FuelTimer() {}
-void MissionInfo::Invasion() {}
-void MissionInfo::ModernDay() {}
-void MissionInfo::ModernCity() {}
-void MissionInfo::ModernNight() {}
-void MissionInfo::MissionFive() {}
-void MissionInfo::MissionSix() {}
-void MissionInfo::MissionSeven() {}
-void MissionInfo::MissionEight() {}
-void MissionInfo::MissionNine() {}
-void MissionInfo::InvasionComplete() {}
-void MissionInfo::ModernDayComplete() {}
-void MissionInfo::ModernDayCityComplete() {}
-void MissionInfo::ModernNightComplete() {}
-void MissionInfo::ModernNightFailed() {}
-void MissionInfo::EnableButtonPointers() {}
+namespace {
+
+constexpr std::string_view kComplete = "Mission Complete Return to base";
+constexpr std::string_view kNotComplete = "Mission Not Complete Return to base";
+
+constexpr float kObjectiveDelay = 2.0f;
+constexpr float kObjectiveDuration = 5.0f;
+constexpr float kResultDuration = 2.0f;
+constexpr float kFuelStartDelay = 1.0f;
+constexpr float kFullTank = 100.0f;
+constexpr float kLowFuel = 25.0f;
+constexpr float kFallAcceleration = 100.0f;
+
+engine::TweenColor* ColorTweenOf(const engine::Component* widget) {
+    return widget ? widget->GetComponent<engine::TweenColor>() : nullptr;
+}
+
+bool IsTimed(MissionInfo::Mission m) {
+    using M = MissionInfo::Mission;
+    return m == M::ModernNight || m == M::MissionFive || m == M::MissionSix || m == M::MissionSeven ||
+           m == M::MissionNine;
+}
+
+bool IsBattle(MissionInfo::Mission m) {
+    using M = MissionInfo::Mission;
+    return m == M::Invasion || m == M::ModernDay || m == M::ModernCity || m == M::MissionEight || IsTimed(m);
+}
+
+bool RunsFuel(MissionInfo::Mission m) { return IsBattle(m) || m == MissionInfo::Mission::FreeRoam; }
+
+// The objective line of the battle kinds that announce one; empty for the others.
+std::string_view ObjectiveOf(MissionInfo::Mission m) {
+    using M = MissionInfo::Mission;
+    switch (m) {
+        case M::ModernNight:
+            return "KILL 25 ENEMIES IN 5 MINS";
+        case M::ModernDay:
+            return "KILL 20 ENEMIES";
+        case M::ModernCity:
+            return "KILL 10 ENEMIES";
+        case M::MissionFive:
+            return "KILL 25 ENEMIES IN 3 MINS";
+        case M::MissionSix:
+            return "KILL 20 ENEMIES IN 3 MINS";
+        case M::MissionSeven:
+            return "KILL 10 ENEMIES IN 2 MINS";
+        case M::MissionEight:
+            return "KILL 30 ENEMIES";
+        case M::MissionNine:
+            return "KILL 20 ENEMIES IN 2 MINS";
+        default:
+            return {};
+    }
+}
+
+// Writes into the text only when it changes; the capacity reserved once keeps later counts from
+// allocating.
+void SetContent(engine::Text& text, std::string_view content) {
+    if (text.Content == content) return;
+    if (text.Content.capacity() < 48) text.Content.reserve(48);
+    text.Content.assign(content);
+}
+
+}  // namespace
+
+void MissionInfo::Describe(engine::TypeInfo<MissionInfo>& t) {
+    t.Field("mission", &MissionInfo::mission);
+    t.Field("Player", &MissionInfo::Player);
+    t.Field("CurrentCamera", &MissionInfo::CurrentCamera);
+    t.Field("GameOverPop", &MissionInfo::GameOverPop);
+    t.Field("MissionCompletePop", &MissionInfo::MissionCompletePop);
+    t.Field("ShareButtonPointer", &MissionInfo::ShareButtonPointer);
+    t.Field("SwitchCameraPointer", &MissionInfo::SwitchCameraPointer);
+    t.Field("Notification", &MissionInfo::Notification);
+    t.Field("Level", &MissionInfo::Level);
+    t.Field("canShoot", &MissionInfo::canShoot);
+    t.Field("BunkerDestoryCount", &MissionInfo::BunkerDestoryCount);
+    t.Field("KillCount", &MissionInfo::KillCount);
+    t.Field("TargetKills", &MissionInfo::TargetKills);
+    t.Field("Timer", &MissionInfo::Timer);
+    t.Field("isTraining", &MissionInfo::isTraining);
+    t.Field("TotalRingCount", &MissionInfo::TotalRingCount);
+    t.Field("CollectedRings", &MissionInfo::CollectedRings);
+    t.Field("RingsCount", &MissionInfo::RingsCount);
+    t.Field("Rings", &MissionInfo::Rings);
+    t.Field("InitialInstructions", &MissionInfo::InitialInstructions);
+    t.Field("InGameUI", &MissionInfo::InGameUI);
+    t.Field("RingIndicator", &MissionInfo::RingIndicator);
+    t.Field("TargetHp", &MissionInfo::TargetHp);
+    t.Field("TotalTargetCount", &MissionInfo::TotalTargetCount);
+    t.Field("DestroyedTargets", &MissionInfo::DestroyedTargets);
+    t.Field("TargetCount", &MissionInfo::TargetCount);
+    t.Field("ShootText", &MissionInfo::ShootText);
+    t.Field("Targets", &MissionInfo::Targets);
+    t.Field("t3_InitialInstructions", &MissionInfo::t3_InitialInstructions);
+    t.Field("TargetIndicator", &MissionInfo::TargetIndicator);
+    t.Field("TargetTimer", &MissionInfo::TargetTimer);
+    t.Field("TimerValues", &MissionInfo::TimerValues);
+    t.Field("FuelEnd", &MissionInfo::FuelEnd);
+    t.Field("TimerText", &MissionInfo::TimerText);
+    t.Field("Fuel", &MissionInfo::Fuel);
+    t.Field("t4_Instructions", &MissionInfo::t4_Instructions);
+    t.Field("FuelFinishText", &MissionInfo::FuelFinishText);
+    t.Field("Collectiontext", &MissionInfo::Collectiontext);
+    t.Field("CollectionResponse", &MissionInfo::CollectionResponse);
+    t.Field("ObjecttoPoint", &MissionInfo::ObjecttoPoint);
+    t.Field("UIPointer", &MissionInfo::UIPointer);
+    t.Field("OutOfBoundTimer", &MissionInfo::OutOfBoundTimer);
+    t.Field("OutOfBoundIndicator", &MissionInfo::OutOfBoundIndicator);
+    t.Field("planeFuel", &MissionInfo::planeFuel);
+    t.Field("gyroTest", &MissionInfo::gyroTest);
+
+    t.Method("GoToMenu", &MissionInfo::GoToMenu);
+    t.Method("EnableButtonPointers", &MissionInfo::EnableButtonPointers);
+    t.Method("ResetFuel", &MissionInfo::ResetFuel);
+    t.Method("FuelTimer", &MissionInfo::FuelTimer);
+    t.Method("InvasionComplete", &MissionInfo::InvasionComplete);
+    t.Method("ModernDayComplete", &MissionInfo::ModernDayComplete);
+    t.Method("ModernDayCityComplete", &MissionInfo::ModernDayCityComplete);
+    t.Method("ModernNightComplete", &MissionInfo::ModernNightComplete);
+    t.Method("ModernNightFailed", &MissionInfo::ModernNightFailed);
+}
+
+// ---- wake and start ----
+
+void MissionInfo::Awake() {
+    MissionInfo* current = instance.get();
+    if (current && current != this && !current->IsDestroyPending() && !current->gameObject()->IsDestroyPending()) {
+        engine::Debug::Log("MissionInfo on '", name(), "': the level already has one on '", current->name(),
+                           "'; this object is removed");
+        duplicate_ = true;
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    if (Fuel) fuelBarolor = Fuel->Color;
+}
+
+void MissionInfo::Start() {
+    if (duplicate_) return;
+    if (engine::Camera* camera = engine::Camera::main()) CurrentCamera = camera->gameObject();
+    ReportMissingPieces();
+
+    using M = Mission;
+    switch (mission) {
+        case M::ModernNight:
+        case M::ModernDay:
+        case M::ModernCity:
+        case M::MissionFive:
+        case M::MissionSix:
+        case M::MissionSeven:
+        case M::MissionEight:
+        case M::MissionNine:
+            if (Notification) Notification->gameObject()->SetActive(true);
+            Announce(ObjectiveOf(mission));
+            Invoke("ResetFuel", kFuelStartDelay);
+            break;
+        case M::Invasion:
+        case M::FreeRoam:
+            Invoke("ResetFuel", kFuelStartDelay);
+            break;
+        case M::TrainingOne:
+        case M::TrainingTwo:
+            Announce("COLLECT ALL RINGS");
+            break;
+        case M::TrainingThree:
+        case M::TrainingFour:
+            Announce("SHOOT ALL TARGETS");
+            break;
+        case M::Multiplayer:
+        case M::MissionTen:
+            break;
+    }
+}
+
+void MissionInfo::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+// Scene faults that would silence a rule: said once, when the level starts.
+void MissionInfo::ReportMissingPieces() const {
+    const auto missing = [this](const char* field, const char* consequence) {
+        engine::Debug::Log("MissionInfo on '", name(), "': ", field, " is not set; ", consequence);
+    };
+    const bool messages = IsBattle(mission) || (mission >= Mission::TrainingOne && mission <= Mission::TrainingFour);
+    if (messages && !Notification) missing("Notification", "the mission's messages are not shown");
+    if (messages && Notification && !ColorTweenOf(Notification.get())) {
+        engine::Debug::Log("MissionInfo on '", name(), "': the Notification object '", Notification->name(),
+                           "' has no TweenColor; its messages show without fading");
+    }
+    if (IsTimed(mission) && !Timer) missing("Timer", "the countdown is not shown");
+    if (RunsFuel(mission) && !Fuel) missing("Fuel", "the fuel bar is not shown");
+    if (RunsFuel(mission) && !Player) missing("Player", "running out of fuel cannot stop the aircraft");
+}
+
+// ---- per frame ----
+
+void MissionInfo::Update() {
+    if (duplicate_) return;
+    using M = Mission;
+    switch (mission) {
+        case M::Invasion:
+            Invasion();
+            break;
+        case M::ModernDay:
+            ModernDay();
+            break;
+        case M::ModernCity:
+            ModernCity();
+            break;
+        case M::ModernNight:
+            ModernNight();
+            break;
+        case M::MissionFive:
+            MissionFive();
+            break;
+        case M::MissionSix:
+            MissionSix();
+            break;
+        case M::MissionSeven:
+            MissionSeven();
+            break;
+        case M::MissionEight:
+            MissionEight();
+            break;
+        case M::MissionNine:
+            MissionNine();
+            break;
+        case M::TrainingOne:
+        case M::TrainingTwo:
+            ShowLeft(RingsCount, "RINGS TO COLLECT : ", TotalRingCount - CollectedRings);
+            break;
+        case M::TrainingThree:
+        case M::TrainingFour:
+            ShowLeft(TargetCount, "TARGETS TO DESTROY : ", TotalTargetCount - DestroyedTargets);
+            break;
+        case M::FreeRoam:
+        case M::Multiplayer:
+        case M::MissionTen:
+            break;
+    }
+    FallStep();
+}
+
+void MissionInfo::Invasion() {
+    TargetKills = 0;
+    if (BunkerDestoryCount != 5) return;
+    engine::Debug::Log("Bunkers Destroyed");
+    SendResultEventIfHidden();
+    if (Notification) Notification->Content = kComplete;
+    Progress::AdvanceFrom(4);
+    // The scene's own tween duration, not the result's 2 s: this rule leaves the tween as it is.
+    const engine::TweenColor* tween = ColorTweenOf(Notification.get());
+    Invoke("InvasionComplete", tween ? tween->Duration : kResultDuration);
+}
+
+void MissionInfo::ModernCity() { UntimedKillRule(10, 5, "ModernDayCityComplete"); }
+void MissionInfo::ModernDay() { UntimedKillRule(20, 7, "ModernDayComplete"); }
+void MissionInfo::MissionEight() { UntimedKillRule(30, 9, "ModernDayComplete"); }
+
+void MissionInfo::MissionSeven() { TimedKillRule(10, 120.0f, 6, "ModernNightComplete"); }
+void MissionInfo::MissionFive() { TimedKillRule(25, 180.0f, 8, "ModernNightComplete"); }
+void MissionInfo::ModernNight() { TimedKillRule(25, 300.0f, 10, "ModernNightComplete"); }
+void MissionInfo::MissionSix() { TimedKillRule(20, 180.0f, 11, "ModernNightComplete"); }
+void MissionInfo::MissionNine() { TimedKillRule(20, 120.0f, -1, "ModernNightComplete"); }
+
+void MissionInfo::UntimedKillRule(int goal, int ladderFrom, std::string_view step) {
+    TargetKills = goal;
+    if (KillCount < goal) return;
+    SendResultEventIfHidden();
+    Progress::AdvanceFrom(ladderFrom);
+    ShowResult(kComplete, step);
+}
+
+void MissionInfo::TimedKillRule(int goal, float limit, int ladderFrom, std::string_view step) {
+    const float elapsed = engine::Time::timeSinceLevelLoad();
+    ShowCountdown(static_cast<int>(limit - elapsed));  // toward zero, and negative after the limit
+    TargetKills = goal;
+    if (KillCount >= goal && elapsed < limit) {
+        SendResultEventIfHidden();
+        if (ladderFrom >= 0) Progress::AdvanceFrom(ladderFrom);
+        if (mission == Mission::MissionSeven) {
+            engine::Debug::Log("Mission Playerpref ", engine::PlayerPrefs::GetInt(PrefKeys::Mission));
+        }
+        ShowResult(kComplete, step);
+    } else if (KillCount < goal && elapsed >= limit) {
+        SendResultEventIfHidden();
+        ShowResult(kNotComplete, "ModernNightFailed");
+    }
+}
+
+void MissionInfo::SendResultEventIfHidden() {
+    if (!Notification || Notification->gameObject()->activeSelf()) return;
+    const std::string event =
+        Level == 0 ? std::string("Level-ModernDayCity complete") : "Level-" + std::to_string(Level) + " complete";
+    engine::CustomEvents::LogCustom(event);
+    engine::LoggedEvents::LogEvent(event);
+    Notification->gameObject()->SetActive(true);
+}
+
+void MissionInfo::ShowResult(std::string_view text, std::string_view step) {
+    if (Notification) {
+        Notification->Content = text;
+        if (engine::TweenColor* tween = ColorTweenOf(Notification.get())) {
+            tween->Delay = 0.0f;
+            tween->Duration = kResultDuration;
+            tween->ResetAndPlay();
+        }
+    }
+    Invoke(step, kResultDuration);
+}
+
+void MissionInfo::Announce(std::string_view text) {
+    if (!Notification) return;
+    Notification->Content = text;
+    if (engine::TweenColor* tween = ColorTweenOf(Notification.get())) {
+        tween->Delay = kObjectiveDelay;
+        tween->Duration = kObjectiveDuration;
+        tween->ResetAndPlay();
+    }
+}
+
+void MissionInfo::ShowCountdown(int seconds) {
+    if (!Timer) return;
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, seconds);
+    SetContent(*Timer, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
+
+void MissionInfo::ShowLeft(engine::Text* text, std::string_view prefix, int left) {
+    if (!text) return;
+    char line[64];
+    const std::size_t length = std::min(prefix.size(), sizeof line - 16);
+    prefix.copy(line, length);
+    const auto written = std::to_chars(line + length, line + sizeof line, left);
+    SetContent(*text, std::string_view(line, static_cast<std::size_t>(written.ptr - line)));
+}
+
+// ---- completion ----
+
+void MissionInfo::Complete(int buildIndex) {
+    engine::PlayerPrefs::SetInt(PrefKeys::MissionPanel, 1);
+    engine::SceneManager::LoadScene(buildIndex);
+}
+
+void MissionInfo::InvasionComplete() { Complete(0); }
+void MissionInfo::ModernDayComplete() { Complete(0); }
+void MissionInfo::ModernDayCityComplete() { Complete(0); }
+void MissionInfo::ModernNightComplete() { Complete(0); }
+void MissionInfo::ModernNightFailed() { Complete(1); }  // the debrief, which then returns to the menu
+
+void MissionInfo::GoToMenu() { engine::SceneManager::LoadSceneAsync(0); }
+
+void MissionInfo::EnableButtonPointers() {
+    if (ShareButtonPointer) ShareButtonPointer->SetActive(true);
+    if (SwitchCameraPointer) SwitchCameraPointer->SetActive(true);
+}
+
+// ---- fuel ----
+
+void MissionInfo::ResetFuel() {
+    if (Fuel) {
+        if (auto* drain = Fuel->GetComponent<engine::TweenFill>()) drain->ResetAndPlay();
+        if (auto* flash = Fuel->GetComponent<engine::TweenColor>()) {
+            flash->SetEnabled(false);
+            flash->ResetToBeginning();
+        }
+        Fuel->Color = fuelBarolor;
+    }
+    planeFuel = kFullTank;
+    FuelTimer();
+}
+
+void MissionInfo::FuelTimer() {
+    CancelInvoke("FuelTimer");  // one clock, however often the tank is filled
+    if (planeFuel > 0) {
+        planeFuel -= 1.0f;
+        if (planeFuel < kLowFuel && Fuel) {
+            if (auto* flash = Fuel->GetComponent<engine::TweenColor>()) flash->ResetAndPlay();
+        }
+        Invoke("FuelTimer", 1.0f);
+        return;
+    }
+    if (Player) {
+        if (auto* body = Player->GetComponent<engine::Rigidbody>()) {
+            body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
+            body->useGravity = true;
+        } else {
+            engine::Debug::Log("MissionInfo on '", name(), "': the Player '", Player->name(),
+                               "' has no Rigidbody; out of fuel, it cannot fall");
+        }
+        if (auto* controls = Player->GetComponent<PlayerController>()) controls->SetEnabled(false);
+        if (auto* flight = Player->GetComponent<FlightSystem>()) flight->SetEnabled(false);
+    }
+    FuelEnd = true;
+}
+
+void MissionInfo::FallStep() {
+    if (!Player || !FuelEnd) return;
+    if (auto* body = Player->GetComponent<engine::Rigidbody>()) {
+        body->AddForce(engine::Vector3(0.0f, -kFallAcceleration, 0.0f), engine::ForceMode::Acceleration);
+    }
+}
 
 }  // namespace game

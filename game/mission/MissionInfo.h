@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -35,21 +36,21 @@ public:
 
     static void Describe(engine::TypeInfo<MissionInfo>& t);
 
-    static inline engine::Ref<MissionInfo> instance;
+    static inline engine::Ref<MissionInfo> instance;  // the running level's hub; a second one removes itself
 
     Mission mission = Mission::Invasion;
     engine::Ref<engine::GameObject> Player;
-    engine::Ref<engine::GameObject> CurrentCamera;
+    engine::Ref<engine::GameObject> CurrentCamera;  // the main camera at start, then the camera rig's choice
     engine::Ref<engine::GameObject> GameOverPop;
     engine::Ref<engine::GameObject> MissionCompletePop;
     engine::Ref<engine::GameObject> ShareButtonPointer;
     engine::Ref<engine::GameObject> SwitchCameraPointer;
-    engine::Ref<engine::Text> Notification;
-    int Level = 0;
+    engine::Ref<engine::Text> Notification;  // the message line; its object carries a TweenColor
+    int Level = 0;                           // the number in analytics events; 0 where there is none
     bool canShoot = false;
     int BunkerDestoryCount = 0;
     int KillCount = 0;
-    int TargetKills = 0;
+    int TargetKills = 0;  // the kill goal, set every frame for the HUD
     engine::Ref<engine::Text> Timer;
     bool isTraining = false;
     int TotalRingCount = 0;
@@ -69,9 +70,9 @@ public:
     engine::Ref<engine::GameObject> TargetIndicator;
     int TargetTimer = 0;
     std::vector<int> TimerValues;
-    bool FuelEnd = false;
+    bool FuelEnd = false;  // out of fuel (or time, in training 4): the aircraft falls
     engine::Ref<engine::Text> TimerText;
-    engine::Ref<engine::Image> Fuel;
+    engine::Ref<engine::Image> Fuel;  // the fuel bar; its object carries a TweenFill (drain) and a TweenColor (flash)
     std::vector<engine::Ref<engine::GameObject>> t4_Instructions;
     engine::Ref<engine::GameObject> FuelFinishText;
     engine::Ref<engine::Text> Collectiontext;
@@ -86,13 +87,13 @@ public:
     // Callbacks
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void Update() override;  // the kind's rule, then the fall step
     void OnDestroy() override;
 
     // Operations for buttons, instruction screens and animations
-    void GoToMenu();
-    void ResetFuel();
-    void FuelTimer();
+    void GoToMenu();   // the menu, loaded in the background; writes no key
+    void ResetFuel();  // a full tank: the bar restarts, the flashing stops, the clock ticks at once
+    void FuelTimer();  // one tick of the fuel clock; schedules the next, or stops the aircraft when empty
 
 private:
     // Rules, one per battle kind
@@ -113,7 +114,21 @@ private:
     void ModernNightFailed();
     void EnableButtonPointers();
 
-    engine::Color fuelBarolor = engine::Color::white;
+    // Shared pieces of the rules
+    void Announce(std::string_view text);  // an objective: shows after 2 s, its colour tween runs 5 s
+    void UntimedKillRule(int goal, int ladderFrom, std::string_view step);
+    // ladderFrom < 0: winning writes no progress
+    void TimedKillRule(int goal, float limit, int ladderFrom, std::string_view step);
+    void SendResultEventIfHidden();  // the completion event goes out only while the line is hidden
+    void ShowResult(std::string_view text, std::string_view step);
+    void ShowCountdown(int seconds);
+    void ShowLeft(engine::Text* text, std::string_view prefix, int left);
+    void FallStep();
+    void Complete(int buildIndex);
+    void ReportMissingPieces() const;
+
+    engine::Color fuelBarolor = engine::Color::white;  // the bar's colour as the scene set it, for refills
+    bool duplicate_ = false;  // a second hub in the level: its object goes at the end of the frame
 };
 
 }  // namespace game

@@ -1,15 +1,19 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/GoogleAdManager.h"
+#include "game/mission/Debrief.h"
+#include "game/mission/Fuel.h"
 #include "game/mission/MissionInfo.h"
 #include "game/mission/Target.h"
-#include "game/ads/GoogleAdManager.h"
 
 namespace game {
 
 void RegisterMissionTypes() {
     auto& r = engine::TypeRegistry::Instance();
     r.Register<MissionInfo>("MissionInfo");
+    r.Register<Fuel>("Fuel");
+    r.Register<Debrief>("Debrief");
     r.Register<Target>("Target");
     r.Register<GoogleAdManager>("GoogleAdManager");
 }
