@@ -171,7 +171,6 @@ TEST_F(FlightAreaTest, AFuelPickupDisappearsWhenFlownThroughEvenOutsideTheArea) 
 }
 
 TEST_F(FlightAreaTest, AFuelPickupRefillsTheTank) {
-    if (TypeInfo<MissionInfo>::Get().fields().empty()) GTEST_SKIP() << "needs the mission code's fuel";
     mission->planeFuel = 12.0f;
     GameObject* pickup = Solid(GameObject::Create("Fuel"), Vector3(20, 20, 20), false);
     pickup->GetComponent<BoxCollider>()->isTrigger = true;
@@ -181,7 +180,7 @@ TEST_F(FlightAreaTest, AFuelPickupRefillsTheTank) {
     MoveTo(hit, Vector3(0, 0, 50));
     world.Step();
     EXPECT_FALSE(pickup->activeSelf());
-    EXPECT_EQ(mission->planeFuel, 100.0f);
+    EXPECT_EQ(mission->planeFuel, 99.0f) << "filled to 100, and the clock's first tick comes at once";
 }
 
 }  // namespace
