@@ -117,8 +117,8 @@ void Click(testing_support::TestWorld& world, Vector2 gui) {
 
 // ---- a flight at 1280 x 720 ----
 
-// The mission hub, the game manager and the aircraft's parts belong to other parts of the game:
-// their fields are set here and their own behaviour kept out (disabled), so what is tested is
+// The mission hub, the game manager, the controls, the health and the weapons have rules of their
+// own: their fields are set here and their behaviour kept out (disabled), so what is tested is
 // only how the HUD reads and draws them.
 class HudTest : public testing::Test {
 protected:

@@ -105,7 +105,7 @@ TEST(RadarTest, MapsNorthUpEastRightWithThePlayerInTheMiddle) {
     radar->PositionOffset = Vector2(100, 50);
     const MappingCase cases[] = {
         {1, 1, {0, 0, 0}, {200, 150}},
-        {1, 1, {20, 500, 30}, {220, 120}},   // height plays no part
+        {1, 1, {20, 500, 30}, {220, 120}},   // height does not count
         {2, 2, {20, 0, 30}, {210, 135}},     // two world units per pixel
         {2, 2, {-80, 0, -60}, {160, 180}},
         {0, 1, {20, 0, 30}, {220, 120}},     // no scale counts as one

@@ -48,7 +48,7 @@ GameObject* MakeAircraft(const Vector3& position, const Vector3& euler) {
 class ViewCameraTest : public testing::Test {
 protected:
     ViewCameraTest() {
-        // The mission hub is another part's; only its CurrentCamera field is used here.
+        // The mission hub's own rules are kept out (disabled); only its CurrentCamera field is used here.
         GameObject* hub = GameObject::Create("Mission");
         mission = hub->AddComponent<MissionInfo>();
         mission->SetEnabled(false);

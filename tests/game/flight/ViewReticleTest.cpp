@@ -68,7 +68,7 @@ void ExpectRect(const Rect& got, const Rect& want) {
     EXPECT_NEAR(got.height, want.height, 1e-3f);
 }
 
-// An aircraft with a cockpit camera below it; the flight model is another part's and kept still.
+// An aircraft with a cockpit camera below it; its flight model is switched off and holds it still.
 class ReticleTest : public testing::Test {
 protected:
     template <class T>
