@@ -17,6 +17,7 @@
 #include "game/combat/DamageManager.h"
 #include "game/combat/GameManager.h"
 #include "game/combat/GameUI.h"
+#include "game/flight/FlightSystem.h"
 #include "game/flight/FlightView.h"
 #include "game/flight/MouseLock.h"
 #include "game/flight/PlayerController.h"
@@ -386,6 +387,39 @@ TEST(HudButtonsTest, PauseAndGameOverButtonsLoadScenes) {
         EXPECT_EQ(engine::Time::timeScale(), c.timeScale);
         engine::UIPointer::Reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs only where the weapon selector's own switching is built; until then it says so and skips.
+TEST(HudWithWeaponsTest, SwitchWeaponStepsTheSelectorOfTheFlightModelOnItsObject) {
+    testing_support::TestWorld world;
+    GameObject* aircraft = GameObject::Create("Player");
+    aircraft->AddComponent<game::PlayerController>()->SetEnabled(false);
+    auto* model = aircraft->AddComponent<game::FlightSystem>();
+    model->SetEnabled(false);
+    auto* selector = aircraft->AddComponent<game::WeaponController>();
+    selector->SetEnabled(false);
+    for (const char* name : {"Gun", "Missiles"}) {
+        auto* launcher = GameObject::Create(name, aircraft->transform())->AddComponent<game::WeaponLauncher>();
+        launcher->SetEnabled(false);
+        selector->WeaponLists.emplace_back(launcher);
+    }
+    selector->SwitchWeapon();
+    if (selector->CurrentWeapon != 1) GTEST_SKIP() << "WeaponController.SwitchWeapon does nothing in this build yet";
+    selector->CurrentWeapon = 0;
+
+    model->WeaponControl = selector;
+    auto* hud = aircraft->AddComponent<game::GameUI>();
+    hud->SwitchWeapon();  // the references come half a second in
+    EXPECT_EQ(selector->CurrentWeapon, 0);
+    world.StepSeconds(0.6);
+    hud->SwitchWeapon();
+    EXPECT_EQ(selector->CurrentWeapon, 1);
+    hud->SwitchWeapon();
+    EXPECT_EQ(selector->CurrentWeapon, 0);
 }
 
 }  // namespace
