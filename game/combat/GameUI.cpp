@@ -100,10 +100,17 @@ const WeaponLauncher* GameUI::CurrentLauncher() const {
 void GameUI::OnGUI() {
     GUI::skin = skin;
     switch (Mode) {
-        case 0: DrawFlight(); break;
-        case 1: DrawGameOver(); break;
-        case 2: DrawPause(); break;
-        default: break;
+        case 0:
+            DrawFlight();
+            break;
+        case 1:
+            DrawGameOver();
+            break;
+        case 2:
+            DrawPause();
+            break;
+        default:
+            break;
     }
 }
 

@@ -22,7 +22,7 @@ class GameUI final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<GameUI>& t);
 
-    engine::GUISkin skin;  // installed at each draw; a new skin is the GUI's default
+    engine::GUISkin skin;                   // installed at each draw; a new skin is the GUI's default
     std::shared_ptr<engine::Texture> Logo;  // the pause and game-over screens'
     int Mode = 0;  // 0 flight display, 1 game over, 2 pause; the HUD itself only sets it back to 0
 

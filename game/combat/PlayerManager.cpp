@@ -19,7 +19,8 @@ void PlayerManager::Awake() {
 void PlayerManager::Start() {
     const Indicator* indicator = Indicate;
     if (!indicator) {
-        engine::Debug::Log("PlayerManager on '", gameObject()->name(), "': no Indicator on the aircraft, so no cockpit cameras are handed to the camera rig");
+        engine::Debug::Log("PlayerManager on '", gameObject()->name(),
+                           "': no Indicator on the aircraft, so no cockpit cameras are handed to the camera rig");
         return;
     }
     if (indicator->CockpitCamera.empty()) return;

@@ -93,8 +93,8 @@ void FlightView::FixedUpdate() {
     const Vector3 wanted = aircraftPosition + positionTargetUp * Offset.z;
     const Vector3 position = rig.position();
     // The farther behind, the faster it catches up.
-    rig.SetPosition(Vector3::Lerp(position, wanted,
-                                  engine::Mathf::Clamp01(step * Vector3::Distance(wanted, position) * FollowSpeedMult)));
+    rig.SetPosition(Vector3::Lerp(
+        position, wanted, engine::Mathf::Clamp01(step * Vector3::Distance(wanted, position) * FollowSpeedMult)));
 }
 
 void FlightView::Update() {

@@ -28,8 +28,8 @@ public:
 
     std::vector<std::string> TargetTag;
     std::vector<std::shared_ptr<engine::Texture>> NavTexture;
-    std::shared_ptr<engine::Texture> Crosshair;     // third-person reticle
-    std::shared_ptr<engine::Texture> Crosshair_in;  // cockpit reticle
+    std::shared_ptr<engine::Texture> Crosshair;               // third-person reticle
+    std::shared_ptr<engine::Texture> Crosshair_in;            // cockpit reticle
     engine::Vector2 CrosshairOffset = engine::Vector2::zero;  // pixels
     engine::Vector2 CrosshairOffset_in = engine::Vector2::zero;
     float DistanceSee = 800.0f;

@@ -18,7 +18,8 @@ using engine::Screen;
 
 void ModernIndicator::Describe(engine::TypeInfo<ModernIndicator>& t) {
     DescribeBase(t);
-    t.Field("HlineTexture", &ModernIndicator::HlineTexture).Field("HlineStepTexture", &ModernIndicator::HlineStepTexture);
+    t.Field("HlineTexture", &ModernIndicator::HlineTexture)
+        .Field("HlineStepTexture", &ModernIndicator::HlineStepTexture);
 }
 
 void ModernIndicator::OnGUI() {

@@ -42,13 +42,27 @@ void RadarSystem::Update() {
     const float halfW = static_cast<float>(engine::Screen::width() / 2);
     const Vector2 offset = PositionOffset;
     switch (PositionAlignment) {
-        case Alignment::None: inposition = offset; break;
-        case Alignment::LeftTop: inposition = offset; break;
-        case Alignment::RightTop: inposition = Vector2(w - Size + offset.x, offset.y); break;
-        case Alignment::LeftBot: inposition = Vector2(offset.x, h - Size + offset.y); break;
-        case Alignment::RightBot: inposition = Vector2(w - Size + offset.x, h - Size + offset.y); break;
-        case Alignment::MiddleTop: inposition = Vector2(halfW - Size * 0.5f + offset.x, Size + offset.y); break;
-        case Alignment::MiddleBot: inposition = Vector2(halfW - Size * 0.5f + offset.x, h - Size + offset.y); break;
+        case Alignment::None:
+            inposition = offset;
+            break;
+        case Alignment::LeftTop:
+            inposition = offset;
+            break;
+        case Alignment::RightTop:
+            inposition = Vector2(w - Size + offset.x, offset.y);
+            break;
+        case Alignment::LeftBot:
+            inposition = Vector2(offset.x, h - Size + offset.y);
+            break;
+        case Alignment::RightBot:
+            inposition = Vector2(w - Size + offset.x, h - Size + offset.y);
+            break;
+        case Alignment::MiddleTop:
+            inposition = Vector2(halfW - Size * 0.5f + offset.x, Size + offset.y);
+            break;
+        case Alignment::MiddleBot:
+            inposition = Vector2(halfW - Size * 0.5f + offset.x, h - Size + offset.y);
+            break;
     }
 }
 

@@ -36,7 +36,7 @@ public:
     engine::Vector2 PositionOffset = engine::Vector2::zero;
     float Scale = 1.0f;  // world units per radar pixel; 0 or less counts as 1
     Alignment PositionAlignment = Alignment::None;
-    bool MapRotation = false;  // heading up instead of north up
+    bool MapRotation = false;                // heading up instead of north up
     engine::Ref<engine::GameObject> Player;  // at the centre; the radar's own object when not set
     bool Show = true;
     engine::Color ColorMult = engine::Color::white;
@@ -61,7 +61,7 @@ private:
 
 template <>
 struct engine::EnumNames<game::Alignment> {
-    static constexpr std::pair<const char*, int> values[] = {{"None", 0},     {"LeftTop", 1},   {"RightTop", 2},
-                                                             {"LeftBot", 3},  {"RightBot", 4},  {"MiddleTop", 5},
+    static constexpr std::pair<const char*, int> values[] = {{"None", 0},     {"LeftTop", 1},  {"RightTop", 2},
+                                                             {"LeftBot", 3},  {"RightBot", 4}, {"MiddleTop", 5},
                                                              {"MiddleBot", 6}};
 };

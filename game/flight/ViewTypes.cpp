@@ -1,6 +1,5 @@
-#include "game/GameTypes.h"
-
 #include "engine/core/TypeRegistry.h"
+#include "game/GameTypes.h"
 #include "game/combat/GameUI.h"
 #include "game/combat/PlayerManager.h"
 #include "game/flight/FlightView.h"

@@ -223,7 +223,8 @@ TEST_F(HudTest, FlightDisplayDrawsKillsHealthIconAndAmmunition) {
         if (c.ammoText) {
             Append(expected, Label(Rect(1050, 460, 200, 30), c.ammoText, TextAnchor::UpperRight, c.ammoSize, black));
         }
-        EXPECT_TRUE(SameDrawing(frame, expected)) << frame.size() << " vertices drawn, " << expected.size() << " expected";
+        EXPECT_TRUE(SameDrawing(frame, expected))
+            << frame.size() << " vertices drawn, " << expected.size() << " expected";
         EXPECT_TRUE(controls->Active);  // switched back on at every draw
     }
 }
@@ -365,8 +366,10 @@ TEST(HudButtonsTest, PauseAndGameOverButtonsLoadScenes) {
     testing_support::TempDir content;
     content.Write("build.json", R"({"scenes": ["DemoScene", "Paused", "Over"]})");
     content.Write("scenes/DemoScene.json", R"({"objects": [{"name": "Menu"}]})");
-    content.Write("scenes/Paused.json", R"({"objects": [{"name": "Hud", "components": [{"type": "GameUI", "Mode": 2}]}]})");
-    content.Write("scenes/Over.json", R"({"objects": [{"name": "Hud", "components": [{"type": "GameUI", "Mode": 1}]}]})");
+    content.Write("scenes/Paused.json",
+                  R"({"objects": [{"name": "Hud", "components": [{"type": "GameUI", "Mode": 2}]}]})");
+    content.Write("scenes/Over.json",
+                  R"({"objects": [{"name": "Hud", "components": [{"type": "GameUI", "Mode": 1}]}]})");
     const ButtonCase cases[] = {
         {"pause: main menu", "Paused", {640, 550}, "DemoScene", 1},
         {"pause: resume", "Paused", {640, 630}, "Paused", 1},

@@ -76,8 +76,8 @@ TEST(RadarTest, PlacedByItsAlignment) {
     radar->Size = 200;
     radar->PositionOffset = Vector2(10, 5);
     const PlacementCase cases[] = {
-        {Alignment::None, {10, 5}},       {Alignment::LeftTop, {10, 5}},      {Alignment::RightTop, {1091, 5}},
-        {Alignment::LeftBot, {10, 525}},  {Alignment::RightBot, {1091, 525}}, {Alignment::MiddleTop, {550, 205}},
+        {Alignment::None, {10, 5}},         {Alignment::LeftTop, {10, 5}},      {Alignment::RightTop, {1091, 5}},
+        {Alignment::LeftBot, {10, 525}},    {Alignment::RightBot, {1091, 525}}, {Alignment::MiddleTop, {550, 205}},
         {Alignment::MiddleBot, {550, 525}},
     };
     for (const PlacementCase& c : cases) {
@@ -104,13 +104,10 @@ TEST(RadarTest, MapsNorthUpEastRightWithThePlayerInTheMiddle) {
     radar->Size = 200;
     radar->PositionOffset = Vector2(100, 50);
     const MappingCase cases[] = {
-        {1, 1, {0, 0, 0}, {200, 150}},
-        {1, 1, {20, 500, 30}, {220, 120}},   // height does not count
-        {2, 2, {20, 0, 30}, {210, 135}},     // two world units per pixel
-        {2, 2, {-80, 0, -60}, {160, 180}},
-        {0, 1, {20, 0, 30}, {220, 120}},     // no scale counts as one
-        {-3, 1, {-20, 0, 0}, {180, 150}},
-        {0.5f, 0.5f, {20, 0, -10}, {240, 170}},
+        {1, 1, {0, 0, 0}, {200, 150}},     {1, 1, {20, 500, 30}, {220, 120}},  // height does not count
+        {2, 2, {20, 0, 30}, {210, 135}},                                       // two world units per pixel
+        {2, 2, {-80, 0, -60}, {160, 180}}, {0, 1, {20, 0, 30}, {220, 120}},    // no scale counts as one
+        {-3, 1, {-20, 0, 0}, {180, 150}},  {0.5f, 0.5f, {20, 0, -10}, {240, 170}},
     };
     for (const MappingCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.relative);
@@ -210,8 +207,7 @@ struct HeadingCase {
 
 TEST(RadarTest, HeadingUpTurnsTheMapAndKeepsTheCompassUpright) {
     const HeadingCase cases[] = {
-        {false, {0, -50}, 90, 0},
-        {true, {-50, 0}, 0, -90},  // facing east, north is to the left
+        {false, {0, -50}, 90, 0}, {true, {-50, 0}, 0, -90},  // facing east, north is to the left
     };
     for (const HeadingCase& c : cases) {
         SCOPED_TRACE(c.mapRotation ? "heading up" : "north up");

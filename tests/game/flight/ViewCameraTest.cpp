@@ -95,7 +95,8 @@ TEST_F(ViewCameraTest, TrailsTheMarkedAircraftAndLooksAheadOfIt) {
         }
         EXPECT_LT(last, 0.3f);
         // The rig's forward points at the look-ahead point in front of the nose.
-        const Vector3 aim = Vector3::Normalize(a.position() + a.forward() * c.offset.x - rigObject->transform()->position());
+        const Vector3 aim =
+            Vector3::Normalize(a.position() + a.forward() * c.offset.x - rigObject->transform()->position());
         EXPECT_GT(Vector3::Dot(rigObject->transform()->forward(), aim), 0.9999f);
         engine::Object::Destroy(aircraft);
         engine::Object::Destroy(rigObject);

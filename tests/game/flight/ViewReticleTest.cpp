@@ -130,7 +130,8 @@ TEST_F(ReticleTest, DrawsTheReticleOfTheLiveView) {
         ASSERT_EQ(out.size() + in.size(), 1u);
         // Halves are whole pixels: 1280 / 2 - 33 / 2 = 624, 720 / 2 - 21 / 2 = 350.
         const Quad& q = c.drawsInside ? in.at(0) : out.at(0);
-        ExpectRect(q.bounds(), c.drawsInside ? Rect(640 - 32 - 3, 360 - 20 + 2, 64, 40) : Rect(624 + 5, 350 - 7, 33, 21));
+        ExpectRect(q.bounds(),
+                   c.drawsInside ? Rect(640 - 32 - 3, 360 - 20 + 2, 64, 40) : Rect(624 + 5, 350 - 7, 33, 21));
         EXPECT_EQ(q.corners[0].color, Color32(Color(1, 1, 1, 0.7f)));
     }
 }
@@ -190,8 +191,8 @@ TEST_F(ReticleTest, CockpitDisplayRollsTheHorizonScrollsTheLadderAndShowsTheSpee
     EXPECT_NEAR(Vector2::Distance(l.corners[0].position, l.corners[3].position), 400, 1e-2f);
     const Vector2 unturnedTopLeft(640 - 60, 160);
     const Vector2 d = unturnedTopLeft - centre;
-    const Vector2 topLeft = centre + Vector2(d.x * std::cos(turn) - d.y * std::sin(turn),
-                                             d.x * std::sin(turn) + d.y * std::cos(turn));
+    const Vector2 topLeft =
+        centre + Vector2(d.x * std::cos(turn) - d.y * std::sin(turn), d.x * std::sin(turn) + d.y * std::cos(turn));
     EXPECT_NEAR(Vector2::Distance(l.corners[0].position, topLeft), 0, 1e-2f);
     EXPECT_NEAR(l.corners[0].uv.x, 1, 1e-5f);
     const float scroll = aircraft->transform()->position().y * 0.01f;  // about 2.5: it climbs at 4 m/s
@@ -203,7 +204,8 @@ TEST_F(ReticleTest, CockpitDisplayRollsTheHorizonScrollsTheLadderAndShowsTheSpee
     const auto& list = Overlay::List();
     std::size_t glyphs = 0;
     for (const auto& command : list.commands()) {
-        if (command.texture == inside.get() || command.texture == hline.get() || command.texture == ladder.get()) continue;
+        if (command.texture == inside.get() || command.texture == hline.get() || command.texture == ladder.get())
+            continue;
         for (std::uint32_t i = 0; i < command.indexCount; i += 6) {
             const std::uint32_t first = list.indices()[command.firstIndex + i];
             const Vertex2D* v = &list.vertices()[first];
