@@ -12,8 +12,8 @@ class PlayerManager final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<PlayerManager>& t);
 
-    engine::Ref<PlayerController> PlayerControl;
-    engine::Ref<Indicator> Indicate;
+    engine::Ref<PlayerController> PlayerControl;  // on the same aircraft, found when it wakes
+    engine::Ref<Indicator> Indicate;              // on the same aircraft; its CockpitCamera list is handed on
 
     void Awake() override;
     void Start() override;
