@@ -11,5 +11,6 @@ void RegisterCombatTypes();   // damage, hits, kills, spawning, the game manager
 void RegisterWeaponTypes();   // launchers, projectiles, explosions
 void RegisterPilotTypes();    // flight model, player controls, AI pilots and spawners
 void RegisterViewTypes();     // camera rig, overlays, radar, the HUD and the player marker
+void RegisterMenuTypes();     // the menu scene
 
 }  // namespace game
