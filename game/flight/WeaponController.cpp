@@ -17,9 +17,24 @@ void WeaponController::Describe(engine::TypeInfo<WeaponController>& t) {
         .Method("SwitchWeapon", &WeaponController::SwitchWeapon);
 }
 
+namespace {
+
+// Switched on all the way up to the controller. While a scene wakes, children are switched on only
+// after their parent's components have woken, so activeInHierarchy can't tell yet.
+bool OnUpTo(const engine::Transform* t, const engine::Transform* top) {
+    for (; t; t = t->parent()) {
+        if (!t->gameObject()->activeSelf()) return false;
+        if (t == top) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void WeaponController::Awake() {
     WeaponLists.clear();
-    for (WeaponLauncher* launcher : GetComponentsInChildren<WeaponLauncher>()) {
+    for (WeaponLauncher* launcher : GetComponentsInChildren<WeaponLauncher>(true)) {
+        if (!OnUpTo(launcher->transform(), transform())) continue;
         launcher->TargetTag = TargetTag;
         WeaponLists.emplace_back(launcher);
     }

@@ -241,7 +241,8 @@ void WeaponLauncher::UpdateAmmunition() {
         PlaySound(SoundReloading);
     }
     if (!Reloading) return;
-    ReloadingProcess = (ReloadTime + reloadTimeTemp - now) / ReloadTime;
+    // A reload time of 0 or less refills at once; no fraction to show.
+    ReloadingProcess = ReloadTime > 0.0f ? (ReloadTime + reloadTimeTemp - now) / ReloadTime : 0.0f;
     if (now >= reloadTimeTemp + ReloadTime) {
         Reloading = false;
         PlaySound(SoundReloaded);

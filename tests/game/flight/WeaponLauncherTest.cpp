@@ -425,6 +425,7 @@ TEST_F(WeaponLauncherTest, TheControllerCollectsSwitchesWrapsAndFiresTheCurrentW
     std::vector<WeaponLauncher*> launchers;
     for (const char* name : {"Cannon", "Rockets", "Bombs"}) launchers.push_back(MakeLauncher(name, jet));
     for (WeaponLauncher* l : launchers) l->FireRate = 0.0f;
+    MakeLauncher("Spare", jet)->gameObject()->SetActive(false);  // not one of its weapons
     auto* controller = jet->AddComponent<WeaponController>();
     ASSERT_EQ(controller->WeaponLists.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(controller->WeaponLists[i].get(), launchers[i]);
