@@ -2,6 +2,7 @@
 // homing and seeking, trails, and the explosion and removal helpers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -255,6 +256,38 @@ TEST_F(ProjectileTest, AMissileGoesOffHalfASecondBeforeItsLifeTimeEnds) {
         EXPECT_NEAR(Time::time() - start, c.gone, 0.021f);
         EXPECT_EQ(GameObject::Find("Flash") != nullptr, c.effect);
         if (GameObject* f = GameObject::Find("Flash")) Object::Destroy(f);
+        world.Step();
+    }
+}
+
+TEST_F(ProjectileTest, AMissileFliesAtItsSpeedTimesTheStepPlusItsNoise) {
+    struct Case {
+        Vector3 noise;
+    };
+    const Case cases[] = {{Vector3::zero}, {Vector3(20, 5, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "noise " << c.noise);
+        GameObject* o = GameObject::Create("Missile");
+        auto* body = o->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        auto* mover = o->AddComponent<game::MoverMissile>();
+        mover->Noise = c.noise;
+        mover->LifeTime = 10;
+        o->transform()->SetForward(Vector3(0, 0, 1));
+        Vector3 widest = Vector3::zero;
+        for (int step = 0; step < 100; ++step) {
+            world.Step();
+            const Vector3 v = body->velocity() - Vector3(0, 0, 80 * 0.02f);
+            widest = Vector3::Max(widest, Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)));
+            ASSERT_LE(std::fabs(v.x), c.noise.x + 1e-3f);
+            ASSERT_LE(std::fabs(v.y), c.noise.y + 1e-3f);
+            ASSERT_LE(std::fabs(v.z), c.noise.z + 1e-3f);
+            o->transform()->SetRotation(Quaternion::identity);  // keep the nose on z
+        }
+        if (c.noise != Vector3::zero) {
+            EXPECT_GT(widest.x, c.noise.x / 2) << "the noise is used";
+        }
+        Object::Destroy(o);
         world.Step();
     }
 }

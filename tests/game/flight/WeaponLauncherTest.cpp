@@ -367,6 +367,65 @@ TEST_F(WeaponLauncherTest, ShotsLeaveFromTheMuzzlePointsInTurnOrFromTheLauncher)
     }
 }
 
+TEST_F(WeaponLauncherTest, CasesFlyOutFromTheirPointsAndGoAfterTheirLifeTime) {
+    Prefab shell{"Case", "Untagged", [](GameObject* o) { o->AddComponent<Rigidbody>()->useGravity = false; }};
+    WeaponLauncher* launcher = MakeLauncher();
+    launcher->FireRate = 0;
+    launcher->Shell = shell.root();
+    launcher->ShellLifeTime = 0.5f;
+    launcher->ShellOutForce = 50;  // 1 kg: 1 m/s per 0.02 s step
+    for (const Vector3& at : {Vector3(1, 0, 0), Vector3(-1, 0, 0)}) {
+        GameObject* outer = GameObject::Create("Outer", launcher->transform());
+        outer->transform()->SetLocalPosition(at);
+        launcher->MissileOuter.emplace_back(outer->transform());
+    }
+    // One ejection port for two muzzle points: it serves both.
+    GameObject* port = GameObject::Create("Port", launcher->transform());
+    port->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    port->transform()->SetForward(Vector3(1, 0, 0));
+    launcher->ShellOuter.emplace_back(port->transform());
+    world.Step();
+    for (int shot = 0; shot < 2; ++shot) {
+        launcher->Shoot();
+        world.Step();
+    }
+    std::vector<Rigidbody*> cases;
+    for (Rigidbody* body : Object::FindObjectsOfType<Rigidbody>()) cases.push_back(body);
+    ASSERT_EQ(cases.size(), 2u);
+    world.StepSeconds(0.1);
+    for (Rigidbody* body : cases) {
+        EXPECT_NEAR(body->velocity().x, 1.0f, 1e-3f) << "pushed along the port's forward";
+        EXPECT_NEAR(body->position().y, 1.0f, 1e-3f);
+    }
+    world.StepSeconds(0.5);
+    EXPECT_TRUE(Object::FindObjectsOfType<Rigidbody>().empty());
+}
+
+TEST_F(WeaponLauncherTest, EachShotSpinsTheBarrelWhichThenRunsDown) {
+    WeaponLauncher* launcher = MakeLauncher();
+    launcher->FireRate = 0;
+    GameObject* barrel = GameObject::Create("Barrel", launcher->transform());
+    launcher->TorqueObject = barrel;
+    launcher->TorqueSpeedAxis = Vector3(0, 0, 600);
+    world.Step(10);
+    EXPECT_EQ(barrel->transform()->localRotation(), Quaternion::identity) << "still until it fires";
+    launcher->Shoot();
+    float turned = 0;
+    std::vector<float> perFrame;
+    for (int frame = 0; frame < 240; ++frame) {
+        const Quaternion before = barrel->transform()->localRotation();
+        world.Step();
+        perFrame.push_back(Quaternion::Angle(before, barrel->transform()->localRotation()));
+        turned += perFrame.back();
+    }
+    EXPECT_NEAR(perFrame[0], 600.0f / 60.0f, 1e-2f);
+    EXPECT_LT(perFrame[60], perFrame[0] / 2) << "it slows";
+    EXPECT_LT(perFrame.back(), perFrame[0] * 0.05f) << "and runs down";
+    const Vector3 axis = barrel->transform()->localRotation() * Vector3::right;
+    EXPECT_NEAR(axis.z, 0.0f, 1e-4f) << "about its own z axis";
+    EXPECT_GT(turned, 100.0f);
+}
+
 TEST_F(WeaponLauncherTest, RoundsCarryTheOwnerTheLockAndTheHuntedTags) {
     Prefab bullet{"Shell", "Bullet", [](GameObject* o) {
                       o->AddComponent<RoundProbe>();
