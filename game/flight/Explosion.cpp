@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flight/ExplosionSound.h"
+#include "game/flight/PlayRandomClipAt.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Describe.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flight/ExplosionSound.h"
+#include "game/flight/PlayRandomClipAt.h"
 
 namespace game {
 
