@@ -1,17 +1,86 @@
-// Declarations only: this file is replaced by the implementation.
 #include "game/flight/WeaponController.h"
 
 #include "engine/core/Describe.h"
+#include "game/flight/WeaponLauncher.h"
 
 namespace game {
 
-void WeaponController::Describe(engine::TypeInfo<WeaponController>&) {}
-void WeaponController::Awake() {}
-void WeaponController::Start() {}
-void WeaponController::Update() {}
-void WeaponController::LaunchWeapon() {}
-void WeaponController::LaunchWeapon(int) {}
-void WeaponController::SwitchWeapon() {}
-WeaponLauncher* WeaponController::GetCurrentWeapon() const { return {}; }
+void WeaponController::Describe(engine::TypeInfo<WeaponController>& t) {
+    t.Field("TargetTag", &WeaponController::TargetTag)
+        .Field("WeaponLists", &WeaponController::WeaponLists)
+        .Field("CurrentWeapon", &WeaponController::CurrentWeapon)
+        .Field("ShowCrosshair", &WeaponController::ShowCrosshair)
+        .Field("view", &WeaponController::view);
+    // One name per method: the plain name fires the current weapon, as the fire button does.
+    t.Method("LaunchWeapon", static_cast<void (WeaponController::*)()>(&WeaponController::LaunchWeapon))
+        .Method("LaunchWeaponIndex", static_cast<void (WeaponController::*)(int)>(&WeaponController::LaunchWeapon))
+        .Method("SwitchWeapon", &WeaponController::SwitchWeapon);
+}
+
+namespace {
+
+// Switched on all the way up to the controller. While a scene wakes, children are switched on only
+// after their parent's components have woken, so activeInHierarchy can't tell yet.
+bool OnUpTo(const engine::Transform* t, const engine::Transform* top) {
+    for (; t; t = t->parent()) {
+        if (!t->gameObject()->activeSelf()) return false;
+        if (t == top) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void WeaponController::Awake() {
+    WeaponLists.clear();
+    for (WeaponLauncher* launcher : GetComponentsInChildren<WeaponLauncher>(true)) {
+        if (!OnUpTo(launcher->transform(), transform())) continue;
+        launcher->TargetTag = TargetTag;
+        WeaponLists.emplace_back(launcher);
+    }
+}
+
+void WeaponController::Start() {
+    view = GetComponent<engine::NetworkView>();
+    for (const auto& entry : WeaponLists) {
+        if (WeaponLauncher* launcher = entry.get()) {
+            launcher->TargetTag = TargetTag;
+            launcher->ShowCrosshair = ShowCrosshair;
+        }
+    }
+}
+
+void WeaponController::Update() {
+    // Someone else's aircraft: its own peer drives its weapons.
+    if (view && !view->isMine()) return;
+    for (const auto& entry : WeaponLists) {
+        if (WeaponLauncher* launcher = entry.get()) launcher->OnActive = false;
+    }
+    if (WeaponLauncher* current = GetCurrentWeapon()) current->OnActive = true;
+}
+
+void WeaponController::LaunchWeapon() {
+    if (WeaponLauncher* current = GetCurrentWeapon()) current->Shoot();
+}
+
+void WeaponController::LaunchWeapon(int index) {
+    CurrentWeapon = index;
+    if (!GetCurrentWeapon()) {
+        engine::Debug::Log("WeaponController on '", name(), "': no weapon at index ", index, " of ",
+                           static_cast<int>(WeaponLists.size()));
+        return;
+    }
+    LaunchWeapon();
+}
+
+void WeaponController::SwitchWeapon() {
+    CurrentWeapon += 1;
+    if (CurrentWeapon >= static_cast<int>(WeaponLists.size()) || CurrentWeapon < 0) CurrentWeapon = 0;
+}
+
+WeaponLauncher* WeaponController::GetCurrentWeapon() const {
+    if (CurrentWeapon < 0 || CurrentWeapon >= static_cast<int>(WeaponLists.size())) return nullptr;
+    return WeaponLists[static_cast<std::size_t>(CurrentWeapon)].get();
+}
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -67,12 +68,24 @@ public:
     void Unlock();
 
 private:
+    // Direction cosine and distance from the launcher to a point.
+    float CosineTo(const engine::Vector3& point) const;
+    bool InLockCone(const engine::GameObject& object) const;
+    void UpdateLock();
+    void UpdateAmmunition();
+    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
+    engine::Transform* OuterAt(const std::vector<engine::Ref<engine::Transform>>& points, int index);
+    void DrawMarker(const engine::GameObject& object, const engine::Texture* texture, bool withLabel);
+
     float timetolockcount = 0.0f;
     float nextFireTime = 0.0f;
     engine::Vector3 torqueTemp = engine::Vector3::zero;
     float reloadTimeTemp = 0.0f;
     engine::Vector3 crosshairPos = engine::Vector3::zero;
     int currentOuter = 0;
+
+    std::vector<engine::GameObject*> tagged_;  // reused by the lock-on search and the markers
+    std::string label_;                        // reused by the locked marker's label
 };
 
 }  // namespace game

@@ -1,0 +1,27 @@
+#include "game/flight/Explosion.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Describe.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flight/PlayRandomClipAt.h"
+
+namespace game {
+
+void Explosion::Describe(engine::TypeInfo<Explosion>& t) {
+    t.Field("Force", &Explosion::Force).Field("Radius", &Explosion::Radius).Field("Sounds", &Explosion::Sounds);
+}
+
+void Explosion::Start() {
+    const engine::Vector3 centre = transform()->position();
+    PlayRandomClipAt(Sounds, centre);
+    const float radius = static_cast<float>(Radius);
+    for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, radius)) {
+        if (engine::Rigidbody* body = collider->attachedRigidbody()) {
+            body->AddExplosionForce(static_cast<float>(Force), centre, radius, 3.0f);
+        }
+    }
+}
+
+}  // namespace game
