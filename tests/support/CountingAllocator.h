@@ -1,32 +1,12 @@
 #pragma once
 
-// Replaces the program's plain operator new and delete to count allocations while counting is on.
-// Include it in exactly one source file of a test program: it defines the replacements. Without the
-// sanitizers only; they own allocation.
-
-#include <cstdlib>
-#include <new>
+// Counts the program's plain operator new calls while counting is on. Any test program (or benchmark)
+// that uses these flags links the replacements of operator new and delete from CountingAllocator.cpp;
+// programs that don't keep the standard ones. Without the sanitizers only: they own allocation.
 
 namespace testing_support {
 
-inline bool countingAllocations = false;
-inline int countedAllocations = 0;
+extern bool countingAllocations;
+extern int countedAllocations;
 
 }  // namespace testing_support
-
-#if !defined(__SANITIZE_ADDRESS__)
-// The replacements pair malloc with free on purpose; GCC cannot see that both sides are replaced.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (testing_support::countingAllocations) ++testing_support::countedAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
