@@ -43,7 +43,11 @@ void FlightSystem::Start() {
     DamageManage = GetComponent<DamageManager>();
     WeaponControl = GetComponent<WeaponController>();
     mainRot = transform()->rotation();
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->mass = Mess;
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->mass = Mess;
+    } else {
+        engine::Debug::Log("FlightSystem on '", gameObject()->name(), "': no Rigidbody on its object; it moves nothing");
+    }
     view = GetComponent<engine::NetworkView>();
 }
 

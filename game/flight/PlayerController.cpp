@@ -44,7 +44,11 @@ void PlayerController::Start() {
     switchTouch = TouchScreenVal(Rect(0, height - 100, half, 100));
     sliceTouch = TouchScreenVal(Rect(0, 0, half, 50));
 
-    if (flight) directVelBack = flight->DirectVelocity;
+    if (flight) {
+        directVelBack = flight->DirectVelocity;
+    } else {
+        engine::Debug::Log("PlayerController on '", gameObject()->name(), "': no FlightSystem on its object; the controls do nothing");
+    }
     view = GetComponent<engine::NetworkView>();
 }
 

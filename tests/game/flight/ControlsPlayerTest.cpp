@@ -223,6 +223,16 @@ TEST_F(ControlsPlayerTest, SwitchedOffOrForeignControlsTouchNothing) {
     }
 }
 
+TEST_F(ControlsPlayerTest, ControlsWithoutAFlightModelSayWhereAndDoNothing) {
+    Mission(MissionInfo::Mission::FreeRoam, true);
+    GameObject* glider = GameObject::Create("Glider");
+    glider->AddComponent<PlayerController>();
+    ScriptedInput::SetTouches({{1, {100, 100}}, {2, {900, 300}}});
+    world.Step(3);
+    EXPECT_EQ(world.log().Count("PlayerController on 'Glider': no FlightSystem on its object; the controls do nothing"), 1);
+    EXPECT_EQ(glider->transform()->position(), Vector3::zero);
+}
+
 TEST_F(ControlsPlayerTest, TheAimHintShowsOnATrainingTargetAhead) {
     struct Case {
         const char* name;

@@ -230,6 +230,8 @@ TEST_F(FlightTest, OnlyTheOwningPeerFliesAJetAndOnlyWithABody) {
         const bool moved = Vector3::Distance(jet->transform()->position(), position) > 1e-3f ||
                            Quaternion::Angle(jet->transform()->rotation(), rotation) > 1e-2f;
         EXPECT_EQ(moved, c.moves);
+        EXPECT_EQ(world.log().Count("FlightSystem on 'Jet': no Rigidbody on its object; it moves nothing"), c.body ? 0 : 1);
+        world.log().Clear();
         if (c.body && !c.moves) {
             EXPECT_EQ(jet->GetComponent<Rigidbody>()->velocity(), Vector3::zero);
         }
