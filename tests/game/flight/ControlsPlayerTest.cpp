@@ -15,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/flight/FlightSystem.h"
+#include "game/flight/FlightView.h"
 #include "game/flight/PlayerController.h"
 #include "game/flight/WeaponController.h"
 #include "game/flight/WeaponLauncher.h"
@@ -97,6 +98,8 @@ TEST_F(ControlsPlayerTest, OnlyAStoredGyroMeansTiltSteering) {
 }
 
 TEST_F(ControlsPlayerTest, TouchAreasSplitTheScreenAtStart) {
+    auto* rig = GameObject::Create("Camera rig")->AddComponent<game::FlightView>();
+    rig->SetEnabled(false);  // its own work is not at issue here
     GameObject* jet = Player();
     jet->GetComponent<FlightSystem>()->DirectVelocity = false;
     world.Step(1);
@@ -106,6 +109,7 @@ TEST_F(ControlsPlayerTest, TouchAreasSplitTheScreenAtStart) {
     EXPECT_EQ(c.switchTouch.AreaTouch, Rect(0, 620, 640, 100));
     EXPECT_EQ(c.sliceTouch.AreaTouch, Rect(0, 0, 640, 50));
     EXPECT_EQ(c.flight.get(), jet->GetComponent<FlightSystem>());
+    EXPECT_EQ(c.View.get(), rig);
     EXPECT_FALSE(c.directVelBack);
 }
 

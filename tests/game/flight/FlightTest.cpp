@@ -1,6 +1,7 @@
 // The flight model on real Bullet bodies in the engine's frame loop: frames of one fixed step each.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -87,6 +88,18 @@ TEST_F(FlightTest, WithNoInputTheJetSettlesAtTwiceItsSpeedAlongTheNose) {
         engine::Object::Destroy(jet);
         world.Step(1);
     }
+}
+
+TEST(FlightSteps, TheDecaysRunOncePerPhysicsStepWhateverTheFrameRate) {
+    TestWorld world;  // 1/60 s frames: some run no physics step, some one
+    GameObject* jet = GameObject::Create("Jet");
+    jet->AddComponent<Rigidbody>()->useGravity = false;
+    FlightSystem& flight = *jet->AddComponent<FlightSystem>();
+    world.Step(150);
+    // Each 0.02 s step takes MoveSpeed 2 % of the way from 10 to Speed.
+    const int steps = static_cast<int>(std::lround(world.engine().clock().fixedTime / 0.02));
+    ASSERT_EQ(steps, 125);
+    EXPECT_NEAR(flight.MoveSpeed, 50.0f - 40.0f * std::pow(0.98f, static_cast<float>(steps)), 1e-3f);
 }
 
 TEST_F(FlightTest, TurnRatesFollowTheClampedInputAndDecayWhenItStops) {
