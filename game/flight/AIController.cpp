@@ -50,7 +50,8 @@ void AIController::Start() {
     if (flight) {
         flight->AutoPilot = true;
     } else {
-        engine::Debug::Log("AIController on '", gameObject()->name(), "': no FlightSystem on its object; it flies nothing");
+        engine::Debug::Log("AIController on '", gameObject()->name(),
+                           "': no FlightSystem on its object; it flies nothing");
     }
     timestatetemp = 0.0f;
     if (!CenterOfBattle) CenterOfBattle = FindObjectOfType<BattleCenter>();
@@ -68,9 +69,15 @@ void AIController::Update() {
                 timestatetemp = now;
             }
             break;
-        case AIState::Patrol: Patrol(now); break;
-        case AIState::Attacking: Attack(now); break;
-        case AIState::TurnPosition: TurnAway(now); break;
+        case AIState::Patrol:
+            Patrol(now);
+            break;
+        case AIState::Attacking:
+            Attack(now);
+            break;
+        case AIState::TurnPosition:
+            TurnAway(now);
+            break;
     }
 }
 
@@ -80,8 +87,8 @@ void AIController::WatchTarget() {
         if (position == targetpositionTemp) {
             targetHavior = TargetBehavior::Static;
         } else {
-            targetHavior = std::abs(position.y - targetpositionTemp.y) > 0.5f ? TargetBehavior::Flying
-                                                                               : TargetBehavior::Moving;
+            targetHavior =
+                std::abs(position.y - targetpositionTemp.y) > 0.5f ? TargetBehavior::Flying : TargetBehavior::Moving;
         }
         targetpositionTemp = position;
     }
@@ -154,7 +161,8 @@ bool AIController::ShootAt(const Vector3& p) {
         return false;
     }
     attacking = true;
-    if (Random::Range(0, 100) <= AttackRate && flight->WeaponControl) flight->WeaponControl->LaunchWeapon(WeaponSelected);
+    if (Random::Range(0, 100) <= AttackRate && flight->WeaponControl)
+        flight->WeaponControl->LaunchWeapon(WeaponSelected);
     if (distance < DistanceAttack / 3.0f) BreakOff();
     return true;
 }

@@ -29,20 +29,20 @@ public:
 
     std::vector<std::string> TargetTag;
     engine::Ref<engine::GameObject> Target;
-    float TimeToLock = 0.0f;                                    // seconds after start before targets may be taken
-    float AttackDirection = 0.5f;                               // least cosine between nose and target to fire
+    float TimeToLock = 0.0f;                                 // seconds after start before targets may be taken
+    float AttackDirection = 0.5f;                            // least cosine between nose and target to fire
     float DistanceLock = std::numeric_limits<float>::max();  // farthest target to take
-    float DistanceAttack = 300.0f;                              // farthest target to fire at
-    engine::Vector3 BattlePosition = engine::Vector3::zero;    // CenterOfBattle's position, each frame
+    float DistanceAttack = 300.0f;                           // farthest target to fire at
+    engine::Vector3 BattlePosition = engine::Vector3::zero;  // CenterOfBattle's position, each frame
     engine::Ref<BattleCenter> CenterOfBattle;
     float FlyDistance = 1000.0f;  // radius of the battle area
     AIState AIstate = AIState::Patrol;
-    int WeaponSelected = 0;  // launcher to fire
-    int AttackRate = 100;    // chance in percent of firing on each frame the target is in the cone
+    int WeaponSelected = 0;        // launcher to fire
+    int AttackRate = 100;          // chance in percent of firing on each frame the target is in the cone
     float timestatetemp = 0.0f;    // when the current state began
     float timetolockcount = 0.0f;  // when the pilot started
     engine::Ref<FlightSystem> flight;
-    bool attacking = false;  // the target was in the cone since the last break-off
+    bool attacking = false;                                 // the target was in the cone since the last break-off
     engine::Vector3 directionTurn = engine::Vector3::zero;  // break-off direction, each axis -1, 0 or 1
     TargetBehavior targetHavior = TargetBehavior::Static;
     engine::Vector3 targetpositionTemp = engine::Vector3::zero;  // the target's position last frame

@@ -33,7 +33,8 @@ void AILook::Update() {
 
     engine::Transform* self = transform();
     const Vector3 toTarget = target->transform()->position() - self->position();
-    self->SetRotation(Quaternion::Lerp(self->rotation(), Quaternion::LookRotation(toTarget), Time::deltaTime() * kTurnRate));
+    self->SetRotation(
+        Quaternion::Lerp(self->rotation(), Quaternion::LookRotation(toTarget), Time::deltaTime() * kTurnRate));
     if (Vector3::Dot(self->forward(), toTarget.normalized()) > kFireCosine && weapon) weapon->LaunchWeapon(indexWeapon);
     if (now > timeAIattack + kRetargetSeconds) target = nullptr;
 }

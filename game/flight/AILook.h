@@ -26,8 +26,8 @@ public:
     void Update() override;
 
     static constexpr float kRetargetSeconds = 3.0f;
-    static constexpr float kTurnRate = 3.0f;      // blend factor per second
-    static constexpr float kFireCosine = 0.9f;    // fires when the target is this close to the barrel's line
+    static constexpr float kTurnRate = 3.0f;    // blend factor per second
+    static constexpr float kFireCosine = 0.9f;  // fires when the target is this close to the barrel's line
 
 private:
     void PickTarget(float now);

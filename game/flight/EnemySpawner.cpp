@@ -41,8 +41,8 @@ void EnemySpawner::Spawn() {
         indexSpawn >= 0 && indexSpawn < static_cast<int>(Objectman.size()) ? Objectman[indexSpawn].get() : nullptr;
     if (!original) {
         if (!warned_) {
-            engine::Debug::Log("EnemySpawner on '", gameObject()->name(), "': Objectman has no template at ", indexSpawn,
-                               " (", Objectman.size(), " entries); nothing spawned");
+            engine::Debug::Log("EnemySpawner on '", gameObject()->name(), "': Objectman has no template at ",
+                               indexSpawn, " (", Objectman.size(), " entries); nothing spawned");
             warned_ = true;
         }
         indexSpawn = Random::Range(0, static_cast<int>(Objectman.size()));
@@ -52,7 +52,8 @@ void EnemySpawner::Spawn() {
     timetemp = Time::time();
     const float x = static_cast<float>(Random::Range(-radius, radius));
     const float z = static_cast<float>(Random::Range(-radius, radius));
-    GameObject* clone = Instantiate(original, transform()->position() + Vector3(x, 0.0f, z), engine::Quaternion::identity);
+    GameObject* clone =
+        Instantiate(original, transform()->position() + Vector3(x, 0.0f, z), engine::Quaternion::identity);
     clone->SetTag(Tag);
     indexSpawn = Random::Range(0, static_cast<int>(Objectman.size()));
 }

@@ -15,9 +15,9 @@ public:
 
     bool Enabled = true;
     std::vector<engine::Ref<engine::GameObject>> Objectman;  // the templates, one picked at random per spawn
-    float timeSpawn = 3.0f;  // seconds between spawns
-    int enemyCount = 10;     // the population to keep
-    int radius = 10;         // half the side of the square around the spawner where clones appear
+    float timeSpawn = 3.0f;                                  // seconds between spawns
+    int enemyCount = 10;                                     // the population to keep
+    int radius = 10;  // half the side of the square around the spawner where clones appear
     std::string Tag = "Enemy";
     std::string Type = "Enemy";
     float timetemp = 0.0f;  // time of the last spawn
@@ -31,7 +31,7 @@ private:
     void Spawn();
 
     std::vector<engine::GameObject*> found_;  // reused for the count
-    bool warned_ = false;                      // a missing template is logged once
+    bool warned_ = false;                     // a missing template is logged once
 };
 
 }  // namespace game

@@ -46,7 +46,8 @@ void FlightSystem::Start() {
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->mass = Mess;
     } else {
-        engine::Debug::Log("FlightSystem on '", gameObject()->name(), "': no Rigidbody on its object; it moves nothing");
+        engine::Debug::Log("FlightSystem on '", gameObject()->name(),
+                           "': no Rigidbody on its object; it moves nothing");
     }
     view = GetComponent<engine::NetworkView>();
 }

@@ -26,9 +26,9 @@ public:
     float SpeedYaw = 1.0f;
     float DampingTarget = 10.0f;  // how fast the smoothed autopilot point follows PositionTarget
     bool AutoPilot = false;
-    float MoveSpeed = 10.0f;      // extra speed from the throttle
-    bool SimpleControl = false;   // self-levelling on the Fixed axes
-    bool FollowTarget = false;    // in autopilot: steer toward PositionTarget
+    float MoveSpeed = 10.0f;     // extra speed from the throttle
+    bool SimpleControl = false;  // self-levelling on the Fixed axes
+    bool FollowTarget = false;   // in autopilot: steer toward PositionTarget
     engine::Vector3 PositionTarget = engine::Vector3::zero;
     engine::Ref<DamageManager> DamageManage;
     engine::Ref<WeaponController> WeaponControl;
@@ -36,8 +36,8 @@ public:
     bool FixedX = false;
     bool FixedY = false;
     bool FixedZ = false;
-    float Mess = 30.0f;            // mass given to the body at start
-    bool DirectVelocity = true;    // false: the velocity is blended at DampingVelocity per second
+    float Mess = 30.0f;          // mass given to the body at start
+    bool DirectVelocity = true;  // false: the velocity is blended at DampingVelocity per second
     float DampingVelocity = 5.0f;
 
     // Callbacks

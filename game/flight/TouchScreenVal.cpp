@@ -51,7 +51,8 @@ Vector2 TouchScreenVal::OnDragDirection(bool smooth) {
         }
         controllerPositionNext = point;
         result = controllerPositionNext - controllerPositionTemp;
-        if (smooth) controllerPositionTemp = Vector2::LerpUnclamped(controllerPositionTemp, controllerPositionNext, 0.5f);
+        if (smooth)
+            controllerPositionTemp = Vector2::LerpUnclamped(controllerPositionTemp, controllerPositionNext, 0.5f);
     }
     return result;
 }

@@ -28,10 +28,14 @@ using testing_support::TestWorld;
 
 const char* NameOf(AIState s) {
     switch (s) {
-        case AIState::Idle: return "Idle";
-        case AIState::Patrol: return "Patrol";
-        case AIState::Attacking: return "Attacking";
-        case AIState::TurnPosition: return "TurnPosition";
+        case AIState::Idle:
+            return "Idle";
+        case AIState::Patrol:
+            return "Patrol";
+        case AIState::Attacking:
+            return "Attacking";
+        case AIState::TurnPosition:
+            return "TurnPosition";
     }
     return "?";
 }
@@ -90,9 +94,9 @@ TEST_F(AIPilotTest, EachTransitionOfTheStateTable) {
     struct Case {
         const char* name;
         AIState from;
-        AIState to;         // Patrol with a negative by: the state must hold
-        float notBefore;    // seconds it must stay
-        float by;           // seconds within which it must have left
+        AIState to;       // Patrol with a negative by: the state must hold
+        float notBefore;  // seconds it must stay
+        float by;         // seconds within which it must have left
         std::function<void(AIPilotTest&)> setup;
     };
     const float frame = 1.0f / 60.0f;
@@ -113,8 +117,8 @@ TEST_F(AIPilotTest, EachTransitionOfTheStateTable) {
              t.pilot->DistanceLock = 150;
              Hunted(Vector3(0, 0, -200));
          }},
-        {"Patrol to TurnPosition when anything hunted is close ahead", AIState::Patrol, AIState::TurnPosition, 0,
-         frame, [](AIPilotTest& t) {
+        {"Patrol to TurnPosition when anything hunted is close ahead", AIState::Patrol, AIState::TurnPosition, 0, frame,
+         [](AIPilotTest& t) {
              t.pilot->TimeToLock = 100;  // nothing is taken: crossing the nose is enough
              Hunted(Vector3(0, 0, 99));
          }},
@@ -123,18 +127,18 @@ TEST_F(AIPilotTest, EachTransitionOfTheStateTable) {
              t.pilot->Target = Hunted(Vector3(0, 0, -200));
              engine::Object::Destroy(t.pilot->Target.get());
          }},
-        {"Attacking to TurnPosition when the target is close in the cone", AIState::Attacking, AIState::TurnPosition,
-         0, frame, [](AIPilotTest& t) { t.pilot->Target = Hunted(Vector3(30, 0, 80)); }},
-        {"Attacking to TurnPosition after 7 s out of the cone", AIState::Attacking, AIState::TurnPosition, 6.95f,
-         7.05f, [](AIPilotTest& t) { t.pilot->Target = Hunted(Vector3(0, 0, -200)); }},
+        {"Attacking to TurnPosition when the target is close in the cone", AIState::Attacking, AIState::TurnPosition, 0,
+         frame, [](AIPilotTest& t) { t.pilot->Target = Hunted(Vector3(30, 0, 80)); }},
+        {"Attacking to TurnPosition after 7 s out of the cone", AIState::Attacking, AIState::TurnPosition, 6.95f, 7.05f,
+         [](AIPilotTest& t) { t.pilot->Target = Hunted(Vector3(0, 0, -200)); }},
         {"Attacking to TurnPosition after 5 s out of the cone once it was in it", AIState::Attacking,
          AIState::TurnPosition, 4.95f, 5.05f,
          [](AIPilotTest& t) {
              t.pilot->Target = Hunted(Vector3(0, 0, -200));
              t.pilot->attacking = true;
          }},
-        {"Attacking holds while the target is in the cone and in range", AIState::Attacking, AIState::Attacking, 8,
-         -1, [](AIPilotTest& t) { t.pilot->Target = Hunted(Vector3(0, 0, 200)); }},
+        {"Attacking holds while the target is in the cone and in range", AIState::Attacking, AIState::Attacking, 8, -1,
+         [](AIPilotTest& t) { t.pilot->Target = Hunted(Vector3(0, 0, 200)); }},
         {"Attacking to Idle beyond FlyDistance of the centre", AIState::Attacking, AIState::Idle, 0, frame,
          [](AIPilotTest& t) {
              t.center->transform()->SetPosition(Vector3(0, 0, -1001));

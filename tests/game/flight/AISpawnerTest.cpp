@@ -36,7 +36,9 @@ protected:
         s->timeSpawn = 0.5f;
         return s;
     }
-    static int Alive(const std::string& tag) { return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size()); }
+    static int Alive(const std::string& tag) {
+        return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size());
+    }
 };
 
 TEST_F(AISpawnerTest, KeepsThePopulationAndStopsAtEnemyCountUntilOneIsRemoved) {

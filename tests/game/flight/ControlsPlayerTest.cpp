@@ -79,7 +79,7 @@ TEST_F(ControlsPlayerTest, OnlyAStoredGyroMeansTiltSteering) {
         std::optional<std::string> control;
         bool tilt;
     };
-    const Case cases[] = {{std::nullopt, false}, {"Gyro", true}, {"Touch", false},
+    const Case cases[] = {{std::nullopt, false}, {"Gyro", true},  {"Touch", false},
                           {"", false},           {"gyro", false}, {"Gyro ", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control ? "\"" + *c.control + "\"" : "never stored");
@@ -150,10 +150,14 @@ TEST_F(ControlsPlayerTest, DesktopKeysSteerThroughTheTouchAndTiltRules) {
         Vector3 along;  // the nose has turned this way
     };
     const Case cases[] = {
-        {"Touch", KeyCode::RightArrow, Vector3::right}, {"Touch", KeyCode::LeftArrow, Vector3::left},
-        {"Touch", KeyCode::UpArrow, Vector3::down},     {"Touch", KeyCode::S, Vector3::up},
-        {"Gyro", KeyCode::D, Vector3::right},           {"Gyro", KeyCode::LeftArrow, Vector3::left},
-        {"Gyro", KeyCode::W, Vector3::down},            {"Gyro", KeyCode::DownArrow, Vector3::up},
+        {"Touch", KeyCode::RightArrow, Vector3::right},
+        {"Touch", KeyCode::LeftArrow, Vector3::left},
+        {"Touch", KeyCode::UpArrow, Vector3::down},
+        {"Touch", KeyCode::S, Vector3::up},
+        {"Gyro", KeyCode::D, Vector3::right},
+        {"Gyro", KeyCode::LeftArrow, Vector3::left},
+        {"Gyro", KeyCode::W, Vector3::down},
+        {"Gyro", KeyCode::DownArrow, Vector3::up},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " key " + std::to_string(static_cast<int>(c.key)));
@@ -233,7 +237,8 @@ TEST_F(ControlsPlayerTest, ControlsWithoutAFlightModelSayWhereAndDoNothing) {
     glider->AddComponent<PlayerController>();
     ScriptedInput::SetTouches({{1, {100, 100}}, {2, {900, 300}}});
     world.Step(3);
-    EXPECT_EQ(world.log().Count("PlayerController on 'Glider': no FlightSystem on its object; the controls do nothing"), 1);
+    EXPECT_EQ(world.log().Count("PlayerController on 'Glider': no FlightSystem on its object; the controls do nothing"),
+              1);
     EXPECT_EQ(glider->transform()->position(), Vector3::zero);
 }
 

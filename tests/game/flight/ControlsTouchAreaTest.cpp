@@ -40,9 +40,9 @@ TEST_F(ControlsTouchAreaTest, EveryEdgeOfAnAreaCountsAsInside) {
         bool inside;
     };
     const Case cases[] = {
-        {{100, 50}, true},    {{300, 150}, true},   {{100, 150}, true},   {{300, 50}, true},
-        {{200, 100}, true},   {{100, 100}, true},   {{300, 100}, true},   {{200, 50}, true},
-        {{200, 150}, true},   {{99.5f, 100}, false}, {{300.5f, 100}, false}, {{200, 49.5f}, false},
+        {{100, 50}, true},      {{300, 150}, true},    {{100, 150}, true},     {{300, 50}, true},
+        {{200, 100}, true},     {{100, 100}, true},    {{300, 100}, true},     {{200, 50}, true},
+        {{200, 150}, true},     {{99.5f, 100}, false}, {{300.5f, 100}, false}, {{200, 49.5f}, false},
         {{200, 150.5f}, false}, {{0, 0}, false},
     };
     for (const Case& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(ControlsTouchAreaTest, TheLastPositionFractionIsOfTheFarEdge) {
         Vector2 slide;
     };
     const Case cases[] = {
-        {Rect(0, 0, 640, 50), {640, 25}, {1, 0.5f}},        // the throttle strip's right end
+        {Rect(0, 0, 640, 50), {640, 25}, {1, 0.5f}},  // the throttle strip's right end
         {Rect(0, 0, 640, 50), {160, 0}, {0.25f, 0}},
         {Rect(100, 50, 100, 50), {200, 100}, {0.5f, 0.5f}},  // not 1: divided by the far edge
     };

@@ -142,7 +142,7 @@ TEST_F(FlightTest, SimpleControlLevelsTheFixedAxesToOneDegree) {
         bool simpleControl;
         bool fixedX;
         bool fixedZ;
-        Vector3 start;  // Euler angles
+        Vector3 start;               // Euler angles
         std::optional<float> pitch;  // where it ends; none: left free
         std::optional<float> roll;
     };
@@ -243,7 +243,8 @@ TEST_F(FlightTest, OnlyTheOwningPeerFliesAJetAndOnlyWithABody) {
         const bool moved = Vector3::Distance(jet->transform()->position(), position) > 1e-3f ||
                            Quaternion::Angle(jet->transform()->rotation(), rotation) > 1e-2f;
         EXPECT_EQ(moved, c.moves);
-        EXPECT_EQ(world.log().Count("FlightSystem on 'Jet': no Rigidbody on its object; it moves nothing"), c.body ? 0 : 1);
+        EXPECT_EQ(world.log().Count("FlightSystem on 'Jet': no Rigidbody on its object; it moves nothing"),
+                  c.body ? 0 : 1);
         world.log().Clear();
         if (c.body && !c.moves) {
             EXPECT_EQ(jet->GetComponent<Rigidbody>()->velocity(), Vector3::zero);
