@@ -37,8 +37,10 @@ public:
     engine::Ref<BattleCenter> CenterOfBattle;
     float FlyDistance = 1000.0f;  // radius of the battle area
     AIState AIstate = AIState::Patrol;
-    int WeaponSelected = 0;        // launcher to fire
-    int AttackRate = 100;          // chance in percent of firing on each frame the target is in the cone
+    int WeaponSelected = 0;  // launcher to fire
+    // Chance in percent of firing on each frame the target is in the cone: a draw of 0..99 at or below
+    // it fires, so even 0 fires one frame in a hundred.
+    int AttackRate = 100;
     float timestatetemp = 0.0f;    // when the current state began
     float timetolockcount = 0.0f;  // when the pilot started
     engine::Ref<FlightSystem> flight;
