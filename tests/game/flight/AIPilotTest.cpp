@@ -107,6 +107,8 @@ TEST_F(AIPilotTest, EachTransitionOfTheStateTable) {
          [](AIPilotTest& t) { t.flight->PositionTarget = Vector3(0, 0, 1001); }},
         {"Patrol to Attacking when a target is taken", AIState::Patrol, AIState::Attacking, 0, 1,
          [](AIPilotTest&) { Hunted(Vector3(0, 0, -200)); }},
+        {"Patrol to Attacking at any distance with the default DistanceLock", AIState::Patrol, AIState::Attacking, 0, 1,
+         [](AIPilotTest&) { Hunted(Vector3(0, 0, -90000)); }},
         {"Patrol holds before TimeToLock", AIState::Patrol, AIState::Patrol, 2, -1,
          [](AIPilotTest& t) {
              t.pilot->TimeToLock = 5;
