@@ -284,14 +284,14 @@ TEST_F(AIPilotTest, WithNothingToHuntAPatrolFliesStraightOn) {
     EXPECT_GT(pilotObject->transform()->position().z, 150.0f);
 }
 
-// Needs the weapons part: a launcher's ammunition shows each real shot.
+// Needs the real weapon selector and launchers: a launcher's ammunition shows each real shot.
 TEST_F(AIPilotTest, NeverFiresOutsideTheCone_WithRealWeapons) {
     GameObject* gun = GameObject::Create("Gun", pilotObject->transform());
     auto* launcher = gun->AddComponent<game::WeaponLauncher>();
     launcher->Ammo = launcher->AmmoMax = 100;
     auto* weapons = pilotObject->AddComponent<game::WeaponController>();
     if (weapons->WeaponLists.empty()) {
-        GTEST_SKIP() << "the weapon selector does not gather its launchers yet: runs with the weapons part";
+        GTEST_SKIP() << "the weapon selector does not gather its launchers yet: runs once the weapons are in";
     }
     flight->WeaponControl = weapons;
     struct Case {

@@ -284,7 +284,7 @@ TEST_F(ControlsPlayerTest, TheAimHintShowsOnATrainingTargetAhead) {
     }
 }
 
-// Needs the weapons part: a launcher's ammunition shows each real shot.
+// Needs the real weapon selector and launchers: a launcher's ammunition shows each real shot.
 TEST_F(ControlsPlayerTest, FiresOnlyWhileTheMissionAllowsShooting_WithRealWeapons) {
     struct Case {
         const char* name;
@@ -309,7 +309,7 @@ TEST_F(ControlsPlayerTest, FiresOnlyWhileTheMissionAllowsShooting_WithRealWeapon
         launcher->Ammo = launcher->AmmoMax = 100;
         jet->AddComponent<game::WeaponController>();
         if (jet->GetComponent<game::WeaponController>()->WeaponLists.empty()) {
-            GTEST_SKIP() << "the weapon selector does not gather its launchers yet: runs with the weapons part";
+            GTEST_SKIP() << "the weapon selector does not gather its launchers yet: runs once the weapons are in";
         }
         jet->AddComponent<PlayerController>();
         world.Step(1);
