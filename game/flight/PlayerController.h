@@ -18,15 +18,15 @@ public:
 
     engine::Ref<FlightSystem> flight;
     engine::Ref<FlightView> View;
-    bool Active = true;
-    bool SimpleControl = true;
-    bool Acceleration = false;
-    float AccelerationSensitivity = 2.5f;
-    TouchScreenVal controllerTouch;
-    TouchScreenVal fireTouch;
-    TouchScreenVal switchTouch;
-    TouchScreenVal sliceTouch;
-    bool directVelBack = false;
+    bool Active = true;                    // the game manager and the HUD switch input off
+    bool SimpleControl = true;             // copied into the flight model every frame
+    bool Acceleration = false;             // tilt steering; set at start from the stored "Control"
+    float AccelerationSensitivity = 2.5f;  // gain of tilt and touch steering
+    TouchScreenVal controllerTouch;        // the left half, below the top strip: steering
+    TouchScreenVal fireTouch;              // the right half
+    TouchScreenVal switchTouch;            // the left half's top strip; nothing is bound to it
+    TouchScreenVal sliceTouch;             // the left half's bottom strip: throttle
+    bool directVelBack = false;            // the flight model's DirectVelocity at start
     engine::GUISkin skin;
     bool ShowHowto = false;
 
@@ -34,7 +34,12 @@ public:
     void Start() override;
     void Update() override;
 
+    static constexpr float kAimHintRange = 1000.0f;
+
 private:
+    void SteerAndFire();
+    void AimHint();
+
     engine::Ref<engine::NetworkView> view;
 };
 

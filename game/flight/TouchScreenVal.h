@@ -6,19 +6,26 @@
 namespace game {
 
 // A screen rectangle that reads the touches inside it: presses, drags and the last position as a
-// fraction. Touch positions are pixels from the bottom left.
+// fraction. Touch positions are pixels from the bottom left; every edge of the area counts as inside.
 class TouchScreenVal {
 public:
     TouchScreenVal() = default;
     explicit TouchScreenVal(engine::Rect area);
 
+    // True when a touch inside has just begun or rests there.
     bool OnTouchPress();
+    // The drag of the last touch inside since its anchor, y growing downward. With smooth, the
+    // anchor follows the finger half way each frame, so a finger at rest lets the drag halve.
     engine::Vector2 OnDragDirection(bool smooth);
 
     engine::Rect AreaTouch;
-    engine::Vector2 controllerPositionTemp = engine::Vector2::zero;
-    engine::Vector2 controllerPositionNext = engine::Vector2::zero;
-    engine::Vector2 slideVal = engine::Vector2::zero;
+    engine::Vector2 controllerPositionTemp = engine::Vector2::zero;  // the drag anchor
+    engine::Vector2 controllerPositionNext = engine::Vector2::zero;  // the latest drag point
+    engine::Vector2 slideVal = engine::Vector2::zero;  // the last touch inside, as a fraction of the far edge
+
+private:
+    bool Inside(const engine::Vector2& p) const;
+    void Slide(const engine::Vector2& p);
 };
 
 }  // namespace game
