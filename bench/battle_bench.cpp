@@ -1,0 +1,84 @@
+// A headless battle: the player, AI jets with guns and homing missiles, two gun emplacements and a
+// wave spawner topping the enemies up, for 60 s of simulated time at 60 frames a second. Reports the
+// mean and worst frame (logic and physics, one core) and the allocations made per frame once the
+// battle has settled. The argument is the number of AI jets.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Describe.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/combat/DamageManager.h"
+#include "game/combat/GameManager.h"
+#include "game/flight/FlightSystem.h"
+#include "game/flight/WeaponController.h"
+#include "tests/support/Battle.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::Battle;
+using testing_support::TestWorld;
+
+namespace {
+
+// Keeps the player circling the battle on its autopilot, so the fight stays around it.
+class Orbit : public Behaviour {
+public:
+    static void Describe(TypeInfo<Orbit>&) {}
+    void Update() override {
+        angle += Time::deltaTime() * 0.15f;
+        flight->PositionTarget = Vector3(std::cos(angle) * 700.0f, 380.0f, std::sin(angle) * 700.0f);
+    }
+    game::FlightSystem* flight = nullptr;
+    float angle = 0;
+};
+
+void Battle60s(benchmark::State& state) {
+    const int jets = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TestWorld world;
+        Battle battle({.enemies = jets, .gunEmplacements = 2, .spawner = true, .playerHP = 1000000});
+        battle.flight->AutoPilot = true;
+        battle.flight->FollowTarget = true;
+        battle.player->AddComponent<Orbit>()->flight = battle.flight;
+        ScriptedInput::SetTouches({{2, Vector2(1000, 300)}});  // a finger held on the fire half throughout
+
+        using Clock = std::chrono::steady_clock;
+        const int frames = 60 * 60;
+        double total = 0;
+        double worst = 0;
+        long allocations = 0;
+        int counted = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            const bool settled = frame >= 600;  // ten seconds in: templates copied, pools warm
+            testing_support::countedAllocations = 0;
+            testing_support::countingAllocations = settled;
+            const auto start = Clock::now();
+            if (frame % 600 == 599) battle.weapons->SwitchWeapon();  // guns, then missiles, every ten seconds
+            world.Step();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            testing_support::countingAllocations = false;
+            if (settled) {
+                allocations += testing_support::countedAllocations;
+                ++counted;
+            }
+            total += ms;
+            worst = std::max(worst, ms);
+        }
+        state.counters["mean_ms"] = total / frames;
+        state.counters["worst_ms"] = worst;
+        state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocations) / counted : 0.0;
+        state.counters["shots_flying"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Bullet").size());
+        state.counters["player_hp_lost"] = static_cast<double>(1000000 - battle.playerDamage->HP);
+        state.counters["kills"] = static_cast<double>(battle.manager->Killed);
+        state.counters["enemies_left"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Enemy").size());
+    }
+}
+BENCHMARK(Battle60s)->ArgName("jets")->Arg(30)->Arg(60)->Arg(120)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
