@@ -65,20 +65,20 @@ TEST(FlightScenario, MissilesLockOnAndShootDownAnEnemyForAKill) {
     TestWorld world;
     Battle battle({});
     battle.flight->Speed = 10.0f;  // a slow approach: the missile does the work
-    GameObject* drone = Drone(battle, Vector3(0, 400, -100));
+    const Ref<GameObject> drone = Drone(battle, Vector3(0, 400, -100));
     world.Step();
     battle.weapons->SwitchWeapon();
     ASSERT_EQ(battle.weapons->GetCurrentWeapon(), battle.missiles);
 
     world.StepSeconds(battle.missiles->TimeToLock + 0.5);
-    EXPECT_EQ(battle.missiles->target.get(), drone) << "locked after the lock time";
+    EXPECT_EQ(battle.missiles->target.get(), drone.get()) << "locked after the lock time";
 
     ScriptedInput::SetTouches({{2, Vector2(1000, 300)}});  // right half: fire
     world.StepSeconds(0.3);
     ScriptedInput::SetTouches({});
     EXPECT_LT(battle.missiles->Ammo, battle.missiles->AmmoMax);
     world.StepSeconds(3.0);
-    EXPECT_EQ(Ref<GameObject>(drone).get(), nullptr) << "the drone is shot down";
+    EXPECT_EQ(drone.get(), nullptr) << "the drone is shot down";
     EXPECT_EQ(battle.manager->Killed, 1);
     EXPECT_EQ(battle.mission->KillCount, 1);
     EXPECT_EQ(PlayerPrefs::GetInt("kill"), 1);
@@ -90,9 +90,10 @@ TEST(FlightScenario, AGunEmplacementShootsThePlayerDownAndTheGameIsOver) {
     battle.flight->Speed = 0.0f;  // hover in its sights
     battle.flight->MoveSpeed = 0.0f;
     battle.player->transform()->SetPosition(Vector3(-300, 60, 400));
+    const Ref<GameObject> player = battle.player;
     world.StepSeconds(8.0);
     EXPECT_TRUE(battle.manager->GameOverPop->activeSelf());
-    EXPECT_EQ(Ref<GameObject>(battle.player).get(), nullptr);
+    EXPECT_EQ(player.get(), nullptr);
     EXPECT_EQ(world.analytics().Names("custom"), (std::vector<std::string>{"Player dead in Level-2"}));
 }
 
@@ -101,6 +102,7 @@ TEST(FlightScenario, RunningDryCutsTheControlsAndTheJetFallsToItsEnd) {
     Battle battle({});
     battle.flight->Speed = 0.0f;
     battle.flight->MoveSpeed = 0.0f;
+    const Ref<GameObject> player = battle.player;
     world.StepSeconds(1.5);  // fuel starts a second in
     ASSERT_GT(battle.mission->planeFuel, 90.0f);
     battle.mission->planeFuel = 2.0f;
@@ -109,7 +111,7 @@ TEST(FlightScenario, RunningDryCutsTheControlsAndTheJetFallsToItsEnd) {
     EXPECT_FALSE(battle.controls->enabled());
     EXPECT_FALSE(battle.flight->enabled());
     world.StepSeconds(5.0);
-    EXPECT_EQ(Ref<GameObject>(battle.player).get(), nullptr) << "crashed into the ground";
+    EXPECT_EQ(player.get(), nullptr) << "crashed into the ground";
     EXPECT_TRUE(battle.manager->GameOverPop->activeSelf());
 }
 
