@@ -290,8 +290,8 @@ void HorizonLine(Raster& r) {
 void PitchLadder(Raster& r) {
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
     const Rgba green{0.45f, 1.0f, 0.55f, 0.9f};
-    // Rungs every 128 px, none touching an edge, so the strip tiles vertically.
-    for (float y = 64; y < h; y += 128) {
+    // Rungs every 128 px with dotted half-rungs between, none touching an edge, so the strip tiles vertically.
+    for (float y = 32; y < h; y += 128) {
         OutlinedLine(r, 24, y, w * 0.5f - 36, y, 3, green);
         OutlinedLine(r, w * 0.5f + 36, y, w - 24, y, 3, green);
         OutlinedLine(r, 24, y, 24, y + 12, 3, green);

@@ -198,7 +198,7 @@ std::string Terrains::PrefabJson(const Recipe& recipe) {
         children.push_back({{"name", "Sea"},
                             {"transform", {{"position", {recipe.sizeX * 0.5f, recipe.seaLevel * recipe.sizeY, recipe.sizeZ * 0.5f}}}},
                             {"components",
-                             {{{"type", "WaterRenderer"}, {"size", {recipe.sizeX * 3.0f, recipe.sizeZ * 3.0f}}, {"resolution", 96}}}}});
+                             {{{"type", "WaterRenderer"}, {"size", {recipe.sizeX * 3.0f, 0.0f, recipe.sizeZ * 3.0f}}, {"resolution", 96}}}}});
     }
     if (recipe.hasStrip) {
         const Strip& s = recipe.strip;
