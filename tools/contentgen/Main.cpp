@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "tools/contentgen/InterfaceTextures.h"
 #include "tools/contentgen/Meshes.h"

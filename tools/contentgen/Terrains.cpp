@@ -57,9 +57,10 @@ float DesertCanyons(const Noise& noise, float u, float v) {
 
 // Sharp ridges and high peaks.
 float SnowyMountains(const Noise& noise, float u, float v) {
-    const float ridges = noise.Ridged(u * 3.0f, v * 3.0f, 6);
+    const float ridges = noise.Ridged(u * 2.5f, v * 2.5f, 5);
     const float mass = 0.5f + 0.5f * noise.Fbm(u * 1.5f + 11.0f, v * 1.5f, 3);
-    return std::clamp(0.04f + 0.96f * std::pow(ridges, 1.6f) * (0.55f + 0.45f * mass) * 1.25f, 0.0f, 1.0f);
+    // Broad valleys between the ridges; only the high crests carry snow.
+    return std::clamp(0.04f + 0.96f * std::pow(ridges, 2.0f) * (0.45f + 0.55f * mass) * 1.3f, 0.0f, 1.0f);
 }
 
 // A sea with green islands; each island round-ish, its coast broken up by noise.
@@ -117,7 +118,7 @@ const std::vector<Terrains::Recipe>& Terrains::All() {
                      {{0.14f, 0.86f, 0.72f, 0.50f}, {0.3f, 0.78f, 0.50f, 0.32f}, {0.45f, 0.70f, 0.42f, 0.28f},
                       {0.6f, 0.82f, 0.58f, 0.38f}, {0.74f, 0.66f, 0.36f, 0.24f}, {1.0f, 0.90f, 0.76f, 0.54f}}});
         r.push_back({"snowy_mountains", 4404, 257, 6000, 1400, 6000, -1,
-                     {{0.12f, 0.30f, 0.38f, 0.26f}, {0.3f, 0.42f, 0.40f, 0.38f}, {0.42f, 0.55f, 0.54f, 0.54f},
+                     {{0.15f, 0.27f, 0.38f, 0.24f}, {0.35f, 0.42f, 0.40f, 0.38f}, {0.55f, 0.55f, 0.54f, 0.54f},
                       {1.0f, 0.96f, 0.97f, 1.0f}}});
         r.push_back({"islands", 5505, 257, 6000, 300, 6000, 0.2f,
                      {{0.19f, 0.60f, 0.58f, 0.42f}, {0.24f, 0.90f, 0.84f, 0.62f}, {0.5f, 0.28f, 0.58f, 0.22f},
