@@ -36,6 +36,7 @@ void TerrainCollider::Describe(TypeInfo<TerrainCollider>& t) {
 
 ColliderShape TerrainCollider::BuildShape(const Vector3& scale) const {
     ColliderShape out;
+    // A heightmap file stands in for the inline samples; the checks below are the same for both.
     const int resolution = heightmap ? heightmap->resolution() : this->resolution;
     const std::vector<float>& heights = heightmap ? heightmap->heights() : this->heights;
     const Vector3 extent = Vector3::Scale(size, bullet::Abs(scale));
