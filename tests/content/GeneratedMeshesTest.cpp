@@ -13,7 +13,7 @@ namespace {
 using contentgen::Meshes;
 using testing_support::TestWorld;
 
-TEST(GeneratedMeshes, EveryMeshLoadsWithItsParts) {
+TEST(GeneratedMeshes, EveryMeshLoadsAndHasTriangles) {
     TestWorld world;
     engine::MeshLibrary& library = world.render().meshes();
     std::vector<std::string> names;

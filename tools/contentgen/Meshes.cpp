@@ -11,8 +11,8 @@ namespace {
 
 using V = std::array<float, 3>;
 
-Meshes::Part P(const char* shape, V position, V scale, const char* color, V rotation = {0, 0, 0}, float emission = 0) {
-    Meshes::Part p;
+Meshes::Piece P(const char* shape, V position, V scale, const char* color, V rotation = {0, 0, 0}, float emission = 0) {
+    Meshes::Piece p;
     p.shape = shape;
     for (int i = 0; i < 3; ++i) {
         p.position[i] = position[i];
@@ -28,7 +28,7 @@ Meshes::Part P(const char* shape, V position, V scale, const char* color, V rota
 constexpr V kAlongZ = {90, 0, 0};
 constexpr V kBackZ = {-90, 0, 0};
 
-std::vector<Meshes::Part> PlayerJet() {
+std::vector<Meshes::Piece> PlayerJet() {
     const char* skin = "#7f8c99";
     const char* dark = "#4a525c";
     return {
@@ -51,7 +51,7 @@ std::vector<Meshes::Part> PlayerJet() {
 }
 
 // A delta: triangular wings (wedges on their side), canards and one tall swept fin.
-std::vector<Meshes::Part> EnemyInterceptor() {
+std::vector<Meshes::Piece> EnemyInterceptor() {
     const char* skin = "#7d4b3a";
     const char* dark = "#3d2a24";
     return {
@@ -70,7 +70,7 @@ std::vector<Meshes::Part> EnemyInterceptor() {
 }
 
 // Twin engines, straight wings with tip tanks, twin canted fins.
-std::vector<Meshes::Part> EnemyStriker() {
+std::vector<Meshes::Piece> EnemyStriker() {
     const char* skin = "#6b7048";
     const char* dark = "#3b3f2a";
     return {
@@ -94,7 +94,7 @@ std::vector<Meshes::Part> EnemyStriker() {
     };
 }
 
-std::vector<Meshes::Part> GunEmplacement() {
+std::vector<Meshes::Piece> GunEmplacement() {
     return {
         P("cylinder", {0, 0.5f, 0}, {7, 1, 7}, "#b3a27a"),
         P("cylinder", {0, 1.1f, 0}, {3, 0.4f, 3}, "#555b50"),
@@ -111,7 +111,7 @@ std::vector<Meshes::Part> GunEmplacement() {
 }
 
 // What is left of buildings/bunker (10 x 3 x 8): low broken walls, a fallen roof slab, rubble, embers.
-std::vector<Meshes::Part> BunkerDestroyed() {
+std::vector<Meshes::Piece> BunkerDestroyed() {
     return {
         P("plane", {0, 0.03f, 0}, {16, 1, 14}, "#2b2826"),
         P("box", {-3.5f, 0.9f, 0}, {3, 1.8f, 8}, "#5a5650", {0, 0, 4}),
@@ -127,8 +127,8 @@ std::vector<Meshes::Part> BunkerDestroyed() {
     };
 }
 
-std::vector<Meshes::Part> Carrier() {
-    std::vector<Meshes::Part> p = {
+std::vector<Meshes::Piece> Carrier() {
+    std::vector<Meshes::Piece> p = {
         P("box", {0, 1, 0}, {32.2f, 2, 230.2f}, "#7a2a24"),
         P("box", {0, 6.5f, 0}, {32, 11, 230}, "#5d6670"),
         P("box", {0, 6.5f, 115}, {22.6f, 11, 22.6f}, "#5d6670", {0, 45, 0}),
@@ -153,7 +153,7 @@ std::vector<Meshes::Part> Carrier() {
 }
 
 // Broken in two, listing and burning, low in the water.
-std::vector<Meshes::Part> CarrierDestroyed() {
+std::vector<Meshes::Piece> CarrierDestroyed() {
     return {
         P("box", {0, 2, -60}, {32, 11, 115}, "#3f4348", {2, 0, 12}),
         P("box", {-1, 12.5f - 10.0f + 6.6f, -60}, {40, 1, 120}, "#2a2d30", {2, 0, 12}),
@@ -170,7 +170,7 @@ std::vector<Meshes::Part> CarrierDestroyed() {
     };
 }
 
-std::vector<Meshes::Part> House() {
+std::vector<Meshes::Piece> House() {
     return {
         P("box", {0, 2, 0}, {8, 4, 6}, "#d9cdb5"),
         P("wedge", {0, 4.75f, -1.5f}, {8.6f, 1.5f, 3.4f}, "#8b3a2e", {0, 180, 0}),
@@ -182,8 +182,8 @@ std::vector<Meshes::Part> House() {
     };
 }
 
-std::vector<Meshes::Part> Apartment() {
-    std::vector<Meshes::Part> p = {
+std::vector<Meshes::Piece> Apartment() {
+    std::vector<Meshes::Piece> p = {
         P("box", {0, 12, 0}, {16, 24, 12}, "#b8b2a8"),
         P("box", {0, 24.3f, 0}, {16.4f, 0.6f, 12.4f}, "#8c877f"),
         P("box", {3, 25.6f, 2}, {3, 2, 3}, "#8c877f"),
@@ -194,7 +194,7 @@ std::vector<Meshes::Part> Apartment() {
     return p;
 }
 
-std::vector<Meshes::Part> Hangar() {
+std::vector<Meshes::Piece> Hangar() {
     return {
         P("box", {0, 3, 0}, {30, 6, 40}, "#8a8f94"),
         P("cylinder", {0, 6, 0}, {30, 40, 12}, "#9aa0a6", kAlongZ),
@@ -203,7 +203,7 @@ std::vector<Meshes::Part> Hangar() {
     };
 }
 
-std::vector<Meshes::Part> Warehouse() {
+std::vector<Meshes::Piece> Warehouse() {
     return {
         P("box", {0, 4, 0}, {20, 8, 30}, "#9c8f7a"),
         P("box", {0, 8.2f, 0}, {20.4f, 0.4f, 30.4f}, "#6f665a"),
@@ -216,7 +216,7 @@ std::vector<Meshes::Part> Warehouse() {
     };
 }
 
-std::vector<Meshes::Part> Tree() {
+std::vector<Meshes::Piece> Tree() {
     return {
         P("cylinder", {0, 1.5f, 0}, {0.5f, 3, 0.5f}, "#6b4a2b"),
         P("cone", {0, 4, 0}, {4, 4, 4}, "#2f6b2f"),
@@ -225,7 +225,7 @@ std::vector<Meshes::Part> Tree() {
     };
 }
 
-std::vector<Meshes::Part> Rock() {
+std::vector<Meshes::Piece> Rock() {
     return {
         P("sphere", {0, 1, 0}, {4, 2.4f, 3.4f}, "#7b7873", {10, 20, 5}),
         P("box", {1.2f, 0.8f, 0.6f}, {2.2f, 1.8f, 2}, "#6c6964", {25, 40, 15}),
@@ -234,8 +234,8 @@ std::vector<Meshes::Part> Rock() {
 }
 
 // 2.4 km by 50 m along z, with its centre line, threshold stripes, edge lights and an apron.
-std::vector<Meshes::Part> Runway() {
-    std::vector<Meshes::Part> p = {
+std::vector<Meshes::Piece> Runway() {
+    std::vector<Meshes::Piece> p = {
         P("box", {0, 0.15f, 0}, {50, 0.3f, 2400}, "#2e3033"),
         P("box", {65, 0.12f, 0}, {70, 0.24f, 300}, "#44474b"),
         P("box", {30, 0.13f, 0}, {12, 0.26f, 40}, "#3a3c40"),
@@ -256,7 +256,7 @@ std::vector<Meshes::Part> Runway() {
     return p;
 }
 
-std::vector<Meshes::Part> ControlTower() {
+std::vector<Meshes::Piece> ControlTower() {
     return {
         P("box", {8, 3, 0}, {12, 6, 10}, "#bdb9ae"),
         P("cylinder", {0, 12, 0}, {5, 24, 5}, "#c9c6bd"),
@@ -268,8 +268,8 @@ std::vector<Meshes::Part> ControlTower() {
 }
 
 // A ring 20 m across, facing z, to fly through.
-std::vector<Meshes::Part> FuelRing() {
-    std::vector<Meshes::Part> p;
+std::vector<Meshes::Piece> FuelRing() {
+    std::vector<Meshes::Piece> p;
     for (int i = 0; i < 24; ++i) {
         const float degrees = static_cast<float>(i) * 15.0f;
         const float a = degrees * 3.14159265f / 180.0f;
@@ -279,7 +279,7 @@ std::vector<Meshes::Part> FuelRing() {
     return p;
 }
 
-std::vector<Meshes::Part> FuelCanister() {
+std::vector<Meshes::Piece> FuelCanister() {
     return {
         P("box", {0, 0.6f, 0}, {0.8f, 1.2f, 0.4f}, "#c62d23"),
         P("box", {0, 1.3f, 0}, {0.5f, 0.15f, 0.2f}, "#8c1f18"),
@@ -288,14 +288,14 @@ std::vector<Meshes::Part> FuelCanister() {
     };
 }
 
-std::vector<Meshes::Part> Bullet() {
+std::vector<Meshes::Piece> Bullet() {
     return {
         P("cylinder", {0, 0, 0}, {0.12f, 1.6f, 0.12f}, "#ffd966", kAlongZ, 1),
         P("sphere", {0, 0, 0.8f}, {0.16f, 0.16f, 0.3f}, "#fff2b3", {0, 0, 0}, 1),
     };
 }
 
-std::vector<Meshes::Part> Missile() {
+std::vector<Meshes::Piece> Missile() {
     return {
         P("cylinder", {0, 0, 0}, {0.3f, 3.2f, 0.3f}, "#e6e6e6", kAlongZ),
         P("cone", {0, 0, 1.85f}, {0.3f, 0.5f, 0.3f}, "#bfbfbf", kAlongZ),
@@ -310,7 +310,7 @@ std::vector<Meshes::Part> Missile() {
     };
 }
 
-std::vector<Meshes::Part> Bomb() {
+std::vector<Meshes::Piece> Bomb() {
     return {
         P("sphere", {0, 0, 0}, {0.6f, 0.6f, 2.2f}, "#4c5a3c"),
         P("cone", {0, 0, -1.3f}, {0.45f, 0.8f, 0.45f}, "#4c5a3c", kBackZ),
@@ -321,7 +321,7 @@ std::vector<Meshes::Part> Bomb() {
     };
 }
 
-std::vector<Meshes::Part> DebrisPanel() {
+std::vector<Meshes::Piece> DebrisPanel() {
     return {
         P("box", {0, 0, 0}, {2.5f, 0.12f, 1.8f}, "#6f7780", {0, 0, 8}),
         P("box", {1.5f, 0.2f, 0.2f}, {1, 0.1f, 1.2f}, "#5d646c", {0, 10, 25}),
@@ -329,7 +329,7 @@ std::vector<Meshes::Part> DebrisPanel() {
     };
 }
 
-std::vector<Meshes::Part> DebrisStrut() {
+std::vector<Meshes::Piece> DebrisStrut() {
     return {
         P("cylinder", {0, 0, 0}, {0.3f, 3, 0.3f}, "#4c5157", {0, 0, 80}),
         P("box", {1.3f, 0.25f, 0}, {0.6f, 0.6f, 0.5f}, "#3d4146", {15, 0, 20}),
@@ -337,7 +337,7 @@ std::vector<Meshes::Part> DebrisStrut() {
     };
 }
 
-std::vector<Meshes::Part> DebrisChunk() {
+std::vector<Meshes::Piece> DebrisChunk() {
     return {
         P("box", {0, 0, 0}, {1.2f, 0.9f, 1.0f}, "#3a3633", {20, 30, 10}),
         P("box", {0.5f, 0.3f, 0.3f}, {0.7f, 0.6f, 0.8f}, "#4a4540", {-15, 60, 35}),
@@ -346,14 +346,14 @@ std::vector<Meshes::Part> DebrisChunk() {
     };
 }
 
-std::vector<Meshes::Part> DebrisWing() {
+std::vector<Meshes::Piece> DebrisWing() {
     return {
         P("wedge", {0, 0, 0}, {0.2f, 3, 2.4f}, "#7f8c99", {0, 0, 90}),
         P("box", {0.9f, 0.05f, -0.6f}, {0.6f, 0.22f, 1.0f}, "#3a3f45", {0, 25, 10}),
     };
 }
 
-std::vector<Meshes::Part> CartridgeCase() {
+std::vector<Meshes::Piece> CartridgeCase() {
     return {
         P("cylinder", {0, 0, 0}, {0.06f, 0.2f, 0.06f}, "#d4a640"),
         P("cylinder", {0, -0.1f, 0}, {0.07f, 0.015f, 0.07f}, "#b88a2c"),
@@ -362,7 +362,7 @@ std::vector<Meshes::Part> CartridgeCase() {
 }
 
 // A star of glowing cones along +z, drawn for a frame or two at the gun's mouth.
-std::vector<Meshes::Part> MuzzleFlash() {
+std::vector<Meshes::Piece> MuzzleFlash() {
     return {
         P("cone", {0, 0, 0.6f}, {0.5f, 1.2f, 0.5f}, "#ffd27a", kAlongZ, 1),
         P("sphere", {0, 0, 0.1f}, {0.6f, 0.6f, 0.5f}, "#fff0c0", {0, 0, 0}, 1),
@@ -409,7 +409,7 @@ const std::vector<Meshes::Recipe>& Meshes::All() {
 
 std::string Meshes::Json(const Recipe& recipe) {
     nlohmann::json parts = nlohmann::json::array();
-    for (const Part& p : recipe.parts) {
+    for (const Piece& p : recipe.parts) {
         nlohmann::json part = {{"shape", p.shape},
                                {"position", {p.position[0], p.position[1], p.position[2]}},
                                {"scale", {p.scale[0], p.scale[1], p.scale[2]}},

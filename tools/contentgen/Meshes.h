@@ -10,7 +10,7 @@ namespace contentgen {
 // used by name ("mesh": "aircraft/player_jet"). Aircraft and weapons point their nose along +z.
 class Meshes {
 public:
-    struct Part {
+    struct Piece {
         std::string shape;
         float position[3] = {0, 0, 0};
         float rotation[3] = {0, 0, 0};  // Euler degrees
@@ -21,7 +21,7 @@ public:
     struct Recipe {
         std::string name;
         std::string about;
-        std::vector<Part> parts;
+        std::vector<Piece> parts;
     };
 
     static const std::vector<Recipe>& All();
