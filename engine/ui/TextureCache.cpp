@@ -30,14 +30,24 @@ std::filesystem::path TextureCache::Root() {
 
 std::shared_ptr<Texture> TextureCache::Load(std::string_view name) {
     const bool safe = ContentPaths::IsSafeName(name);
-    const std::filesystem::path file = Root() / name;
-    // By file, so two content folders (tests, mods) never share an image by name.
-    const std::string key = safe ? file.string() : std::string(name);
+    const bool running = SceneManager::HasInstance();
+    // By folders and name, so two content folders (tests, mods) never share an image by name; the
+    // file itself is looked for only on a miss.
+    std::string key;
+    if (safe) {
+        key = Root().string();
+        key += '\n';
+        if (running) key += SceneManager::Instance().paths().generated().string();
+        key += '\n';
+    }
+    key += name;
     Cache& cache = TheCache();
     {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.textures.find(key); it != cache.textures.end()) return it->second;
     }
+    const std::filesystem::path file =
+        safe && running ? SceneManager::Instance().paths().Find(name) : Root() / name;
     // A missing file is remembered too: one log line per file, not one per use.
     std::shared_ptr<Texture> texture;
     if (safe) {
