@@ -16,6 +16,7 @@
 #include "game/combat/GameUI.h"
 #include "game/combat/PlayerManager.h"
 #include "game/flight/FlightView.h"
+#include "game/flight/RadarSystem.h"
 #include "game/flight/WeaponController.h"
 #include "game/mission/Fuel.h"
 #include "game/mission/MissionInfo.h"
@@ -96,6 +97,8 @@ TEST(ModernCity, IsMissionTwoWithThePlayerTheHudAndSpawningEnemies) {
     EXPECT_EQ(player->tag(), "Player");
     EXPECT_EQ(mission->Player.get(), player);
     EXPECT_NE(player->GetComponent<game::GameUI>(), nullptr);
+    ASSERT_NE(player->GetComponent<game::RadarSystem>(), nullptr);
+    EXPECT_EQ(player->GetComponent<game::RadarSystem>()->Player.get(), player);  // no centre, no dots
     EXPECT_EQ(player->GetComponent<game::WeaponController>()->WeaponLists.size(), 2u);  // gun and missiles
     auto* rig = Object::FindObjectOfType<game::FlightView>();
     ASSERT_NE(rig, nullptr);
