@@ -4,13 +4,18 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/combat/GameManager.h"
 #include "game/combat/PlayerManager.h"
+#include "game/flight/AIController.h"
+#include "game/flight/FlightSystem.h"
 #include "game/flight/FlightView.h"
 #include "game/flight/WeaponController.h"
+#include "game/flight/WeaponLauncher.h"
 #include "game/mission/MissionInfo.h"
 #include "tests/support/TestWorld.h"
 
@@ -101,4 +106,28 @@ TEST_F(ModernCityPlay, EscapePausesWithThePausePanelAndResumeCarriesOn) {
     world.Step(2);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(manager->PausePop->activeSelf());
+}
+
+TEST_F(ModernCityPlay, AMissileFromTheJetDownsAnEnemyAndTheKillCounts) {
+    GameObject::Find("EnemySpawner")->SetActive(false);
+    std::vector<GameObject*> enemies = GameObject::FindGameObjectsWithTag("Enemy");
+    ASSERT_EQ(enemies.size(), 3u);
+    for (std::size_t i = 1; i < enemies.size(); ++i) Object::Destroy(enemies[i]);
+    // A drone held still ahead of the jet.
+    Ref<GameObject> drone(enemies[0]);
+    drone->GetComponent<game::AIController>()->SetEnabled(false);
+    drone->GetComponent<game::FlightSystem>()->SetEnabled(false);
+    drone->GetComponent<Rigidbody>()->isKinematic = true;
+    drone->transform()->SetPosition(player->transform()->position() + player->transform()->forward() * 450.0f);
+    world.StepSeconds(0.6);
+
+    Tap(KeyCode::Q);  // missiles
+    auto* weapons = player->GetComponent<game::WeaponController>();
+    ASSERT_TRUE(weapons->GetCurrentWeapon()->Seeker);
+    ScriptedInput::PressKey(KeyCode::Space);
+    for (int i = 0; i < 6 * 60 && drone; ++i) world.Step(1);
+    ScriptedInput::ReleaseKey(KeyCode::Space);
+    world.Step(2);
+    EXPECT_FALSE(drone);
+    EXPECT_EQ(game::MissionInfo::instance->KillCount, 1);
 }
