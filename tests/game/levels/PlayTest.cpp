@@ -74,7 +74,7 @@ TEST_F(ModernCityPlay, SpaceFiresTheGunAndTheArrowsTurnTheJet) {
 TEST_F(ModernCityPlay, QSwitchesToMissilesAndCCyclesToTheCockpit) {
     auto* weapons = player->GetComponent<game::WeaponController>();
     ASSERT_NE(weapons, nullptr);
-    world.StepSeconds(0.6);  // the flight display finds the jet's parts half a second in
+    world.StepSeconds(0.6);  // the flight display looks up the jet's weapons half a second in
     EXPECT_EQ(weapons->CurrentWeapon, 0);
     Tap(KeyCode::Q);
     EXPECT_EQ(weapons->CurrentWeapon, 1);
