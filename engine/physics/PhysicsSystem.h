@@ -22,6 +22,7 @@ class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -35,6 +36,9 @@ struct ColliderState;
 // settled at the next step or query, leaving at once (with the trigger exits it causes).
 // Each step: transforms that changed move their bodies, the world steps, dynamic bodies write their
 // poses back, and the contact events of the step are delivered once the step is over.
+// Small fast continuous bodies (projectiles) are ray-stepped: kept out of Bullet's dynamics world,
+// moved by our own integrator and collided by a ray along their path; they go back to Bullet when
+// they slow down (after a hit, say), so resting and being pushed stay Bullet's.
 class PhysicsSystem final : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine);
@@ -91,6 +95,14 @@ private:
         bool seen = false;            // touching in the last step
         bool enterDelivered = false;  // enter was called; an exit is owed
     };
+    // A ray-stepped body touching something this step: its solid impact or a trigger it is in.
+    struct RayContact {
+        BodyState* body;
+        const btCollisionObject* other;
+        int index;  // the other's part or triangle
+        Vector3 point;
+        Vector3 normal;  // from the other toward the body
+    };
     enum class EventKind { CollisionEnter, TriggerEnter, TriggerExit };
     struct Event {
         EventKind kind;
@@ -115,8 +127,16 @@ private:
     void WriteBack();
     void MoveBodyTriggers(BodyState& body);
 
+    // Ray-stepped bodies
+    void UpdateRayStepping(float seconds);  // which bodies leave or rejoin Bullet's dynamics world
+    void EnterRayStepping(BodyState& body);
+    void LeaveRayStepping(BodyState& body, bool rejoin);
+    void StepRayBodies(float seconds);  // inside the world's step, once its boxes and pairs are up to date
+
     // Events
     void Gather();
+    void Touching(ColliderState* c0, ColliderState* c1, const btPersistentManifold* manifold, bool predictive,
+                  const RayContact* ray);
     void Dispatch();
     void DropPairs(const Collider& collider, std::vector<Event>& exits);
     void Deliver(Event& event);
@@ -144,6 +164,10 @@ private:
     std::vector<Event> events_;
     std::vector<Event> deferredExits_;
     std::vector<const void*> predicted_;  // this step's predicted contacts, sorted
+    std::vector<BodyState*> rayStepped_;
+    std::vector<RayContact> rayContacts_;             // this step's
+    std::vector<btCollisionObject*> rayCandidates_;  // scratch of one body's path
+    std::vector<btCollisionObject*> rayTriggers_;
     std::int64_t syncedFrame_ = -1;
     double syncedFixedTime_ = -1.0;
     bool dispatching_ = false;
