@@ -30,7 +30,8 @@ enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 constexpr btScalar kTouchDistance = 0.0f;
 constexpr btScalar kLongestRay = 1.0e6f;
 // Continuous bodies this small (bounding sphere radius, metres) are ray-stepped while they move at
-// least their own diameter per step, and rejoin Bullet's world below half of that.
+// least their own diameter per step and touch no solid, and rejoin Bullet's world below half of that
+// speed or once they hit something.
 constexpr btScalar kRayStepRadius = 1.0f;
 
 // Exposes the contacts Bullet predicts for continuous bodies: a fast body stopped at a wall this
@@ -263,6 +264,7 @@ struct BodyState {
     bool rayStepped = false;   // out of Bullet's dynamics world, moved by StepRayBodies
     int rayIndex = -1;         // in rayStepped_
     float rayRadius = 0;       // of its bounding sphere
+    std::int64_t contactStep = -2;  // the last step it touched a solid
 };
 
 namespace {
@@ -790,6 +792,7 @@ void PhysicsSystem::SyncFromTransforms() {
                 body.body->setInterpolationWorldTransform(pose);
                 body.body->activate(true);
                 if (!body.rayStepped) world_->updateSingleAabb(body.body.get());
+                body.contactStep = -2;  // moved away from what it touched
                 body.position = p;
                 body.rotation = q;
                 MoveBodyTriggers(body);
@@ -927,7 +930,8 @@ void PhysicsSystem::UpdateRayStepping(float seconds) {
         BodyState& body = *up;
         if (!body.inWorld) continue;
         bool wanted = false;
-        if (body.rayEligible && body.triggers.empty()) {
+        // A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
+        if (body.rayEligible && body.triggers.empty() && body.contactStep + 1 < step_) {
             const btScalar motion = body.body->getLinearVelocity().length() * seconds;
             const btScalar diameter = 2 * body.rayRadius;
             wanted = motion >= (body.rayStepped ? diameter * 0.5f : diameter);
@@ -971,7 +975,6 @@ void PhysicsSystem::StepRayBodies(float seconds) {
     if (rayStepped_.empty()) return;
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*broadphase_);
     const auto& filter = static_cast<const PairFilter&>(*filter_);
-    const btScalar allowed = world_->getDispatchInfo().m_allowedCcdPenetration;
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     for (BodyState* state : rayStepped_) {
         btRigidBody& b = *state->body;
@@ -998,7 +1001,8 @@ void PhysicsSystem::StepRayBodies(float seconds) {
 
         const btTransform fromPose(btQuaternion::getIdentity(), from);
         const btTransform toPose(btQuaternion::getIdentity(), from + motion);
-        EnteringRay solid(from, from + motion, allowed);
+        // Any approach counts: nothing else catches this body sinking into a surface.
+        EnteringRay solid(from, from + motion, 0);
         rayTriggers_.clear();
         for (btCollisionObject* other : rayCandidates_) {
             if (!filter.Accepts(&b, other)) continue;
@@ -1070,6 +1074,7 @@ void PhysicsSystem::StepRayBodies(float seconds) {
 // ---- the step ----
 
 void PhysicsSystem::OnFixedStep(float seconds) {
+    ++step_;
     Settle();
     SyncFromTransforms();
     Settle();
@@ -1097,6 +1102,10 @@ void PhysicsSystem::Gather() {
         ColliderState* c0 = ColliderOf(manifold->getBody0(), first.m_index0);
         ColliderState* c1 = ColliderOf(manifold->getBody1(), first.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
+        if (!c0->trigger && !c1->trigger) {
+            if (c0->body) c0->body->contactStep = step_;
+            if (c1->body) c1->body->contactStep = step_;
+        }
         const bool predictive =
             std::binary_search(predicted_.begin(), predicted_.end(), static_cast<const void*>(manifold));
         Touching(c0, c1, manifold, predictive, nullptr);
@@ -1104,7 +1113,12 @@ void PhysicsSystem::Gather() {
     for (const RayContact& contact : rayContacts_) {
         ColliderState* c0 = contact.body->parts.empty() ? nullptr : contact.body->parts.front();
         ColliderState* c1 = ColliderOf(contact.other, contact.index);
-        if (c0 && c1 && c0 != c1) Touching(c0, c1, nullptr, true, &contact);
+        if (!c0 || !c1 || c0 == c1) continue;
+        if (!c1->trigger) {
+            contact.body->contactStep = step_;
+            if (c1->body) c1->body->contactStep = step_;
+        }
+        Touching(c0, c1, nullptr, true, &contact);
     }
     rayContacts_.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {

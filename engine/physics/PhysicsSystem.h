@@ -80,6 +80,7 @@ public:
 
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const;  // in the world now
+    std::size_t raySteppedCount() const { return rayStepped_.size(); }  // bodies out of Bullet's dynamics world
 
 private:
     struct PairKey {
@@ -165,9 +166,10 @@ private:
     std::vector<Event> deferredExits_;
     std::vector<const void*> predicted_;  // this step's predicted contacts, sorted
     std::vector<BodyState*> rayStepped_;
-    std::vector<RayContact> rayContacts_;             // this step's
+    std::vector<RayContact> rayContacts_;            // this step's
     std::vector<btCollisionObject*> rayCandidates_;  // scratch of one body's path
     std::vector<btCollisionObject*> rayTriggers_;
+    std::int64_t step_ = 0;  // fixed steps so far
     std::int64_t syncedFrame_ = -1;
     double syncedFixedTime_ = -1.0;
     bool dispatching_ = false;
