@@ -33,6 +33,8 @@ constexpr btScalar kLongestRay = 1.0e6f;
 // least their own diameter per step and touch no solid, and rejoin Bullet's world below half of that
 // speed or once they hit something.
 constexpr btScalar kRayStepRadius = 1.0f;
+// How many steps ahead of a ray-stepped body its box of still objects reaches.
+constexpr btScalar kStillStepsAhead = 8.0f;
 
 // Exposes the contacts Bullet predicts for continuous bodies: a fast body stopped at a wall this
 // step touches it in a predicted contact only.
@@ -43,7 +45,8 @@ public:
 
     // Called in each step once boxes and pairs are up to date, before the solver: moves the bodies
     // kept out of this world.
-    std::function<void(btScalar)> rayStep;
+    // The flag tells whether objects settled into the broadphase's tree of still objects.
+    std::function<void(btScalar, bool)> rayStep;
 
 protected:
     // A continuous body's broadphase box spans its whole path this step, so its pairs are the
@@ -85,8 +88,10 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
         updateAabbs();
+        const btDbvt& still = static_cast<const btDbvtBroadphase*>(getBroadphase())->m_sets[btDbvtBroadphase::FIXED_SET];
+        const int stillBefore = still.m_leaves;
         computeOverlappingPairs();
-        if (rayStep) rayStep(timeStep);
+        if (rayStep) rayStep(timeStep, still.m_leaves != stillBefore);
         sweeps_.clear();
         btTransform predicted;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -265,6 +270,14 @@ struct BodyState {
     int rayIndex = -1;         // in rayStepped_
     float rayRadius = 0;       // of its bounding sphere
     std::int64_t contactStep = -2;  // the last step it touched a solid
+    bool rayTurned = true;          // its last ray step turned it
+    // The still objects (the broadphase's tree of objects that don't move) near its path, found for
+    // a box reaching a few steps ahead and kept while its path stays inside and nothing left the
+    // world or settled into that tree.
+    std::vector<btCollisionObject*> stillNear;
+    btVector3 stillLow{0, 0, 0};
+    btVector3 stillHigh{0, 0, 0};
+    std::uint64_t stillGeneration = 0;
 };
 
 namespace {
@@ -409,7 +422,10 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     auto world =
         std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
-    world->rayStep = [this](btScalar seconds) { StepRayBodies(seconds); };
+    world->rayStep = [this](btScalar seconds, bool settled) {
+        if (settled) ++rayGeneration_;
+        StepRayBodies(seconds);
+    };
     world_ = std::move(world);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -496,7 +512,10 @@ void PhysicsSystem::Remove(Rigidbody& body) {
 }
 
 void PhysicsSystem::Detach(ColliderState& state, std::vector<Event>& exits) {
-    if (state.object && state.inWorld) world_->removeCollisionObject(state.object.get());
+    if (state.object && state.inWorld) {
+        world_->removeCollisionObject(state.object.get());
+        ++rayGeneration_;
+    }
     state.inWorld = false;
     state.object.reset();
     if (BodyState* body = state.body) {
@@ -616,13 +635,17 @@ void PhysicsSystem::RemoveBodyObject(BodyState& body) {
             LeaveRayStepping(body, false);
         } else {
             world_->removeRigidBody(body.body.get());
+            ++rayGeneration_;
         }
     }
     body.inWorld = false;
     body.body.reset();
     body.ownShape.reset();
     for (ColliderState* trigger : body.triggers) {
-        if (trigger->inWorld) world_->removeCollisionObject(trigger->object.get());
+        if (trigger->inWorld) {
+            world_->removeCollisionObject(trigger->object.get());
+            ++rayGeneration_;
+        }
         trigger->inWorld = false;
     }
 }
@@ -869,9 +892,12 @@ void PhysicsSystem::WriteBack() {
         if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
         const btTransform& pose = body.body->getWorldTransform();
         const Vector3 p = From(pose.getOrigin());
-        const Quaternion q = From(pose.getRotation());
         Transform* t = body.rigidbody->transform();
-        t->SetPositionAndRotation(p, q);
+        if (body.rayStepped && !body.rayTurned) {
+            t->SetPosition(p);
+        } else {
+            t->SetPositionAndRotation(p, From(pose.getRotation()));
+        }
         t->hasChanged = false;
         body.position = t->position();
         body.rotation = t->rotation();
@@ -947,6 +973,7 @@ void PhysicsSystem::UpdateRayStepping(float seconds) {
 
 void PhysicsSystem::EnterRayStepping(BodyState& body) {
     world_->removeRigidBody(body.body.get());
+    ++rayGeneration_;
     body.body->activate(true);
     body.rayStepped = true;
     body.rayIndex = static_cast<int>(rayStepped_.size());
@@ -980,11 +1007,18 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         btRigidBody& b = *state->body;
         const btCollisionShape* shape = b.getCollisionShape();
         b.applyGravity();
-        b.applyDamping(seconds);
+        if (b.getLinearDamping() > 0 || b.getAngularDamping() > 0) b.applyDamping(seconds);
         b.integrateVelocities(seconds);
         b.clearForces();
-        btTransform pose;
-        b.predictIntegratedTransform(seconds, pose);
+        // Most projectiles don't spin: their orientation is left exactly as it is.
+        const bool turning = !b.getAngularVelocity().isZero();
+        btTransform pose = b.getWorldTransform();
+        if (turning) {
+            b.predictIntegratedTransform(seconds, pose);
+        } else {
+            pose.getOrigin() += b.getLinearVelocity() * seconds;
+        }
+        state->rayTurned = turning;
         const btVector3 from = b.getWorldTransform().getOrigin();
         const btVector3 motion = pose.getOrigin() - from;
 
@@ -993,11 +1027,33 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         shape->getAabb(pose, low2, high2);
         low.setMin(low2);
         high.setMax(high2);
-        const btDbvtVolume box = btDbvtVolume::FromMM(low - margin, high + margin);
+        low -= margin;
+        high += margin;
+        const btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+        const btDbvt& still = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+        if (state->stillGeneration != rayGeneration_ || !(state->stillLow.x() <= low.x()) ||
+            !(state->stillLow.y() <= low.y()) || !(state->stillLow.z() <= low.z()) ||
+            !(high.x() <= state->stillHigh.x()) || !(high.y() <= state->stillHigh.y()) ||
+            !(high.z() <= state->stillHigh.z())) {
+            btVector3 aheadLow = low + motion * kStillStepsAhead;
+            btVector3 aheadHigh = high + motion * kStillStepsAhead;
+            aheadLow.setMin(low);
+            aheadHigh.setMax(high);
+            state->stillLow = aheadLow;
+            state->stillHigh = aheadHigh;
+            state->stillGeneration = rayGeneration_;
+            state->stillNear.clear();
+            BoxCandidates collectStill(state->stillNear);
+            still.collideTV(still.m_root, btDbvtVolume::FromMM(aheadLow, aheadHigh), collectStill);
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
         rayCandidates_.clear();
         BoxCandidates collect(rayCandidates_);
-        broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, collect);
-        broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, box, collect);
+        moving.collideTV(moving.m_root, box, collect);
+        for (btCollisionObject* object : state->stillNear) {
+            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) rayCandidates_.push_back(object);
+        }
 
         const btTransform fromPose(btQuaternion::getIdentity(), from);
         const btTransform toPose(btQuaternion::getIdentity(), from + motion);
@@ -1051,7 +1107,14 @@ void PhysicsSystem::StepRayBodies(float seconds) {
             rayContacts_.push_back({state, other, solid.index, From(end), From(normal)});
         }
         pose.setOrigin(end);
-        b.proceedToTransform(pose);
+        if (turning) {
+            b.proceedToTransform(pose);
+        } else {
+            b.setWorldTransform(pose);
+            b.setInterpolationWorldTransform(pose);
+            b.setInterpolationLinearVelocity(b.getLinearVelocity());
+            b.setInterpolationAngularVelocity(b.getAngularVelocity());
+        }
 
         for (btCollisionObject* trigger : rayTriggers_) {
             bool touching = false;

@@ -170,6 +170,7 @@ private:
     std::vector<btCollisionObject*> rayCandidates_;  // scratch of one body's path
     std::vector<btCollisionObject*> rayTriggers_;
     std::int64_t step_ = 0;  // fixed steps so far
+    std::uint64_t rayGeneration_ = 1;  // counts objects leaving the world or settling in the broadphase
     std::int64_t syncedFrame_ = -1;
     double syncedFixedTime_ = -1.0;
     bool dispatching_ = false;

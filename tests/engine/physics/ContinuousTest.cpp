@@ -98,12 +98,14 @@ TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
         float drag;
         Vector3 force;
         Vector3 worldGravity;
+        Vector3 spin;
     };
     const Case cases[] = {
-        {"level shot under gravity", Vector3(0, 0, 800), true, 0, Vector3::zero, Vector3(0, -9.81f, 0)},
-        {"with drag", Vector3(300, 100, 0), true, 0.5f, Vector3::zero, Vector3(0, -9.81f, 0)},
-        {"with a force", Vector3(0, 0, 200), false, 0, Vector3(0.5f, 0, 2), Vector3(0, -9.81f, 0)},
-        {"in changed gravity", Vector3(0, 0, 400), true, 0, Vector3::zero, Vector3(0, -30, 0)},
+        {"level shot under gravity", Vector3(0, 0, 800), true, 0, Vector3::zero, Vector3(0, -9.81f, 0), {}},
+        {"with drag", Vector3(300, 100, 0), true, 0.5f, Vector3::zero, Vector3(0, -9.81f, 0), {}},
+        {"with a force", Vector3(0, 0, 200), false, 0, Vector3(0.5f, 0, 2), Vector3(0, -9.81f, 0), {}},
+        {"in changed gravity", Vector3(0, 0, 400), true, 0, Vector3::zero, Vector3(0, -30, 0), {}},
+        {"spinning", Vector3(0, 0, 600), true, 0, Vector3::zero, Vector3(0, -9.81f, 0), Vector3(0, 0, 20)},
     };
     for (const Case& c : cases) {
         Physics::SetGravity(c.worldGravity);
@@ -112,6 +114,7 @@ TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
             GameObject* o = Ball(continuous ? "Fast" : "Plain", Vector3(continuous ? 0.0f : 500.0f, 1000, 0), 0.05f);
             Rigidbody* body = Bullet(o, continuous, c.velocity, c.gravity);
             body->drag = c.drag;
+            body->SetAngularVelocity(c.spin);
             o->AddComponent<Thruster>()->force = c.force;
             bodies[continuous ? 0 : 1] = body;
         }
@@ -122,6 +125,8 @@ TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
         const float tolerance = 1e-4f * c.velocity.magnitude();
         EXPECT_LT(Vector3::Distance(bodies[0]->position() + offset, bodies[1]->position()), tolerance) << c.what;
         EXPECT_LT(Vector3::Distance(bodies[0]->velocity(), bodies[1]->velocity()), tolerance) << c.what;
+        EXPECT_LT(Quaternion::Angle(bodies[0]->rotation(), bodies[1]->rotation()), 0.01f) << c.what;
+        EXPECT_EQ(Quaternion::Angle(bodies[0]->rotation(), Quaternion::identity) > 1.0f, c.spin.z > 0) << c.what;
         EXPECT_GT(Vector3::Distance(bodies[0]->position(), Vector3(0, 1000, 0)), 10.0f) << c.what;
         EXPECT_TRUE(Log(bodies[0]->gameObject()).lines.empty()) << c.what;
         for (Rigidbody* body : bodies) Object::Destroy(body->gameObject());
