@@ -192,6 +192,19 @@ TEST_F(FastBulletTest, TriggersItFliesThroughOrStartsInEnterAndExitOnce) {
     }
 }
 
+// Two fast bullets are too small to meet on purpose; they don't collide with each other.
+TEST_F(FastBulletTest, TwoFastBulletsPassEachOther) {
+    GameObject* a = Ball("A", Vector3::zero, 0.1f);
+    GameObject* b = Ball("B", Vector3(0, 0, 40), 0.1f);
+    Bullet(a, true, Vector3(0, 0, 800));
+    Bullet(b, true, Vector3(0, 0, -800));
+    world.Step(10);
+    EXPECT_NEAR(At(a).z, 160.0f, 1e-2f);
+    EXPECT_NEAR(At(b).z, -120.0f, 1e-2f);
+    EXPECT_TRUE(Log(a).lines.empty());
+    EXPECT_TRUE(Log(b).lines.empty());
+}
+
 TEST_F(FastBulletTest, RaysAndOverlapsFindItAndIgnoringItsOwnerLetsItOut) {
     GameObject* owner = Box("Owner", Vector3::zero, Vector3(10, 3, 12));
     Body(owner);
