@@ -270,6 +270,7 @@ struct BodyState {
     int rayIndex = -1;         // in rayStepped_
     float rayRadius = 0;       // of its bounding sphere
     std::int64_t contactStep = -2;  // the last step it touched a solid
+    bool rayCheckStart = true;      // made or moved by hand since its last ray step
     bool rayTurned = true;          // its last ray step turned it
     // The still objects (the broadphase's tree of objects that don't move) near its path, found for
     // a box reaching a few steps ahead and kept while its path stays inside and nothing left the
@@ -706,6 +707,7 @@ void PhysicsSystem::BuildBody(BodyState& body) {
         body.rayRadius = radius;
         body.rayEligible = !rb.isKinematic && body.parts.size() == 1 && !body.compound && radius > 0 &&
                            radius <= kRayStepRadius;
+        body.rayCheckStart = true;
     }
     world_->addRigidBody(&b, rb.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
                          btBroadphaseProxy::AllFilter);
@@ -816,6 +818,7 @@ void PhysicsSystem::SyncFromTransforms() {
                 body.body->activate(true);
                 if (!body.rayStepped) world_->updateSingleAabb(body.body.get());
                 body.contactStep = -2;  // moved away from what it touched
+                body.rayCheckStart = true;
                 body.position = p;
                 body.rotation = q;
                 MoveBodyTriggers(body);
@@ -939,14 +942,25 @@ struct EnteringRay final : btCollisionWorld::ClosestRayResultCallback {
     int index = -1;
 };
 
-// Whether two shapes touch where they are.
+// Whether two shapes touch where they are, and the deepest point if they do (normal from the
+// second toward the first).
 struct TouchTest final : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() <= 0) touching = true;
+                             const btCollisionObjectWrapper*, int, int index1) override {
+        if (point.getDistance() <= 0 && (!touching || point.getDistance() < depth)) {
+            touching = true;
+            depth = point.getDistance();
+            normal = point.m_normalWorldOnB;
+            at = point.getPositionWorldOnB();
+            index = index1;
+        }
         return 0;
     }
     bool touching = false;
+    btScalar depth = 0;
+    btVector3 normal{0, 0, 0};
+    btVector3 at{0, 0, 0};
+    int index = -1;
 };
 
 }  // namespace
@@ -1060,18 +1074,29 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         // Any approach counts: nothing else catches this body sinking into a surface.
         EnteringRay solid(from, from + motion, 0);
         rayTriggers_.clear();
+        // Just made or moved by hand: a solid it already overlaps is hit where it is.
+        TouchTest inside;
+        const btCollisionObject* insideOf = nullptr;
         for (btCollisionObject* other : rayCandidates_) {
             if (!filter.Accepts(&b, other)) continue;
             if (!other->hasContactResponse()) {
                 rayTriggers_.push_back(other);
                 continue;
             }
+            if (state->rayCheckStart && !insideOf) {
+                world_->contactPairTest(&b, other, inside);
+                if (inside.touching) insideOf = other;
+            }
             btCollisionWorld::rayTestSingle(fromPose, toPose, other, other->getCollisionShape(),
                                             other->getWorldTransform(), solid);
         }
+        state->rayCheckStart = false;
 
         btVector3 end = from + motion;
-        if (solid.hasHit()) {
+        if (insideOf) {
+            end = from;  // Bullet pushes it out once it has rejoined
+            rayContacts_.push_back({state, insideOf, inside.index, From(inside.at), From(inside.normal)});
+        } else if (solid.hasHit()) {
             const btVector3 normal = solid.m_hitNormalWorld.normalized();
             const btScalar approach = motion.dot(-normal);
             const btScalar fraction =

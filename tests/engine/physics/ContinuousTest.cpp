@@ -192,6 +192,31 @@ TEST_F(FastBulletTest, TriggersItFliesThroughOrStartsInEnterAndExitOnce) {
     }
 }
 
+TEST_F(FastBulletTest, MadeOrMovedInsideASolidItHitsItAtOnce) {
+    struct Case {
+        const char* how;
+        bool moved;  // made elsewhere, in flight, then moved into it
+    };
+    const Case cases[] = {{"made inside", false}, {"moved inside", true}};
+    for (const Case& c : cases) {
+        GameObject* crate = Box("Crate", Vector3(0, 0, 500), Vector3(4, 4, 4));
+        GameObject* bullet = Ball("Bullet", c.moved ? Vector3(100, 0, 0) : Vector3(0, 0, 500), 0.05f);
+        Bullet(bullet, true, Vector3(0, 0, 800));
+        if (c.moved) {
+            world.Step(2);
+            ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u) << c.how;
+            ASSERT_TRUE(Log(bullet).lines.empty()) << c.how;
+            bullet->transform()->SetPosition(Vector3(0, 0, 500));
+        }
+        world.Step(1);
+        EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Crate"})) << c.how;
+        EXPECT_EQ(Log(crate).lines, (std::vector<std::string>{"Hit Bullet"})) << c.how;
+        Object::Destroy(crate);
+        Object::Destroy(bullet);
+        world.Step(1);
+    }
+}
+
 // Two fast bullets are too small to meet on purpose; they don't collide with each other.
 TEST_F(FastBulletTest, TwoFastBulletsPassEachOther) {
     GameObject* a = Ball("A", Vector3::zero, 0.1f);
