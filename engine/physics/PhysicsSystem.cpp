@@ -1021,10 +1021,12 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         btRigidBody& b = *state->body;
         const btCollisionShape* shape = b.getCollisionShape();
         b.applyGravity();
-        if (b.getLinearDamping() > 0 || b.getAngularDamping() > 0) b.applyDamping(seconds);
+        // Most projectiles don't spin: their orientation is left exactly as it is, and damping
+        // nothing is skipped.
+        const bool spinning = !b.getAngularVelocity().isZero();
+        if (b.getLinearDamping() > 0 || (spinning && b.getAngularDamping() > 0)) b.applyDamping(seconds);
         b.integrateVelocities(seconds);
         b.clearForces();
-        // Most projectiles don't spin: their orientation is left exactly as it is.
         const bool turning = !b.getAngularVelocity().isZero();
         btTransform pose = b.getWorldTransform();
         if (turning) {
