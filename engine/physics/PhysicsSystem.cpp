@@ -44,8 +44,8 @@ public:
     const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
 
     // Called in each step once boxes and pairs are up to date, before the solver: moves the bodies
-    // kept out of this world.
-    // The flag tells whether objects settled into the broadphase's tree of still objects.
+    // kept out of this world. The flag tells whether objects settled into the broadphase's tree of
+    // still objects this step.
     std::function<void(btScalar, bool)> rayStep;
 
 protected:
@@ -1021,8 +1021,8 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         btRigidBody& b = *state->body;
         const btCollisionShape* shape = b.getCollisionShape();
         b.applyGravity();
-        // Most projectiles don't spin: their orientation is left exactly as it is, and damping
-        // nothing is skipped.
+        // Most projectiles don't spin: their orientation stays exactly as it is, and their angular
+        // damping is skipped.
         const bool spinning = !b.getAngularVelocity().isZero();
         if (b.getLinearDamping() > 0 || (spinning && b.getAngularDamping() > 0)) b.applyDamping(seconds);
         b.integrateVelocities(seconds);
