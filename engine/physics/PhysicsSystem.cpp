@@ -33,8 +33,10 @@ constexpr btScalar kLongestRay = 1.0e6f;
 // least their own diameter per step and touch no solid, and rejoin Bullet's world below half of that
 // speed or once they hit something.
 constexpr btScalar kRayStepRadius = 1.0f;
-// How many steps ahead of a ray-stepped body its box of still objects reaches.
-constexpr btScalar kStillStepsAhead = 8.0f;
+// How many steps ahead of a ray-stepped body its look-up of still objects reaches, and how far
+// (metres) its path may stray from that line before it looks again.
+constexpr btScalar kStillStepsAhead = 16.0f;
+constexpr btScalar kStillSlack = 1.0f;
 
 // Exposes the contacts Bullet predicts for continuous bodies: a fast body stopped at a wall this
 // step touches it in a predicted contact only.
@@ -244,6 +246,11 @@ struct ColliderState {
     bool failed = false;   // bad fields: stays out until enabled again
 };
 
+// Kept across steps so that the broadphase's ray walk allocates nothing.
+struct RayScratch {
+    btAlignedObjectArray<const btDbvtNode*> stack;
+};
+
 struct BodyState {
     Rigidbody* rigidbody = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -272,12 +279,12 @@ struct BodyState {
     std::int64_t contactStep = -2;  // the last step it touched a solid
     bool rayCheckStart = true;      // made or moved by hand since its last ray step
     bool rayTurned = true;          // its last ray step turned it
-    // The still objects (the broadphase's tree of objects that don't move) near its path, found for
-    // a box reaching a few steps ahead and kept while its path stays inside and nothing left the
-    // world or settled into that tree.
+    // The still objects (the broadphase's tree of objects that don't move) near its path, found
+    // along a line reaching steps ahead and kept while its path follows that line and nothing left
+    // the world or settled into that tree.
     std::vector<btCollisionObject*> stillNear;
-    btVector3 stillLow{0, 0, 0};
-    btVector3 stillHigh{0, 0, 0};
+    btVector3 stillFrom{0, 0, 0};
+    btVector3 stillTo{0, 0, 0};
     std::uint64_t stillGeneration = 0;
 };
 
@@ -428,6 +435,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
         StepRayBodies(seconds);
     };
     world_ = std::move(world);
+    rayScratch_ = std::make_unique<RayScratch>();
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(To(gravity_));
@@ -914,6 +922,13 @@ void PhysicsSystem::WriteBack() {
 
 namespace {
 
+btScalar SegmentDistance2(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar length2 = ab.length2();
+    const btScalar t = length2 > 0 ? std::clamp<btScalar>((p - a).dot(ab) / length2, 0, 1) : 0;
+    return (a + ab * t - p).length2();
+}
+
 // The objects whose broadphase boxes overlap a box.
 struct BoxCandidates final : btDbvt::ICollide {
     explicit BoxCandidates(std::vector<btCollisionObject*>& out) : out_(out) {}
@@ -1047,20 +1062,33 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         high += margin;
         const btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
         const btDbvt& still = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
-        if (state->stillGeneration != rayGeneration_ || !(state->stillLow.x() <= low.x()) ||
-            !(state->stillLow.y() <= low.y()) || !(state->stillLow.z() <= low.z()) ||
-            !(high.x() <= state->stillHigh.x()) || !(high.y() <= state->stillHigh.y()) ||
-            !(high.z() <= state->stillHigh.z())) {
-            btVector3 aheadLow = low + motion * kStillStepsAhead;
-            btVector3 aheadHigh = high + motion * kStillStepsAhead;
-            aheadLow.setMin(low);
-            aheadHigh.setMax(high);
-            state->stillLow = aheadLow;
-            state->stillHigh = aheadHigh;
+        // The still objects are looked up along a line reaching several steps ahead, thickened by
+        // the body's size and some slack for a curving path; they serve while the path stays
+        // within the slack of that line.
+        if (state->stillGeneration != rayGeneration_ ||
+            SegmentDistance2(from, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack ||
+            SegmentDistance2(from + motion, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack) {
+            const btScalar reach = state->rayRadius + gContactBreakingThreshold + kStillSlack;
+            const btVector3 extent(reach, reach, reach);
+            state->stillFrom = from;
+            state->stillTo = from + motion * kStillStepsAhead;
             state->stillGeneration = rayGeneration_;
             state->stillNear.clear();
             BoxCandidates collectStill(state->stillNear);
-            still.collideTV(still.m_root, btDbvtVolume::FromMM(aheadLow, aheadHigh), collectStill);
+            const btScalar length = (motion * kStillStepsAhead).length();
+            if (length > SIMD_EPSILON) {
+                const btVector3 direction = motion * kStillStepsAhead / length;
+                btVector3 inverse;
+                unsigned int signs[3];
+                for (int i = 0; i < 3; ++i) {
+                    inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+                    signs[i] = inverse[i] < 0;
+                }
+                still.rayTestInternal(still.m_root, state->stillFrom, state->stillTo, inverse, signs, length, -extent,
+                                      extent, rayScratch_->stack, collectStill);
+            } else {
+                still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
+            }
         }
         const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
         rayCandidates_.clear();

@@ -30,6 +30,7 @@ class Collider;
 class Engine;
 struct BodyState;
 struct ColliderState;
+struct RayScratch;
 
 // The Bullet world of a run, advanced in the engine's fixed steps. Colliders and bodies join it when
 // they are enabled on active objects and leave it when disabled, deactivated or destroyed; joining is
@@ -169,6 +170,7 @@ private:
     std::vector<RayContact> rayContacts_;            // this step's
     std::vector<btCollisionObject*> rayCandidates_;  // scratch of one body's path
     std::vector<btCollisionObject*> rayTriggers_;
+    std::unique_ptr<RayScratch> rayScratch_;
     std::int64_t step_ = 0;  // fixed steps so far
     std::uint64_t rayGeneration_ = 1;  // counts objects leaving the world or settling in the broadphase
     std::int64_t syncedFrame_ = -1;
