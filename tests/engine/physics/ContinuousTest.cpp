@@ -217,6 +217,21 @@ TEST_F(FastBulletTest, MadeOrMovedInsideASolidItHitsItAtOnce) {
     }
 }
 
+TEST_F(FastBulletTest, WallsMadeOrRemovedWhileItFliesCount) {
+    GameObject* removed = Box("Removed", Vector3(0, 0, 20), Vector3(10, 10, 0.2f));
+    GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
+    Bullet(bullet, true, Vector3(0, 0, 100));
+    world.Step(2);  // it has seen the first wall ahead
+    ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u);
+    Object::Destroy(removed);
+    world.Step(1);
+    GameObject* made = Box("Made", Vector3(0, 0, 30), Vector3(10, 10, 0.2f));
+    world.Step(30);  // the new wall settles among the still objects well before the bullet gets there
+    EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Made"}));
+    EXPECT_EQ(Log(made).lines, (std::vector<std::string>{"Hit Bullet"}));
+    EXPECT_LT(At(bullet).z, 30.0f);
+}
+
 // Two fast bullets are too small to meet on purpose; they don't collide with each other.
 TEST_F(FastBulletTest, TwoFastBulletsPassEachOther) {
     GameObject* a = Ball("A", Vector3::zero, 0.1f);
