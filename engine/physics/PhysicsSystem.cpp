@@ -1319,6 +1319,8 @@ void PhysicsSystem::Dispatch() {
         }
     }
     dispatching_ = false;
+    events.clear();
+    if (events_.empty()) events_.swap(events);  // the next step reuses the buffer
 }
 
 void PhysicsSystem::DeliverExits(std::vector<Event>& exits) {
@@ -1379,16 +1381,24 @@ void PhysicsSystem::Deliver(Event& event) {
 namespace {
 
 // The collider's object, and its body's object when that is another one.
-std::vector<Ref<GameObject>> TargetsOf(Collider& collider) {
-    std::vector<Ref<GameObject>> targets{collider.gameObject()};
+struct Targets {
+    Ref<GameObject> objects[2];
+    int count = 1;
+    const Ref<GameObject>* begin() const { return objects; }
+    const Ref<GameObject>* end() const { return objects + count; }
+};
+
+Targets TargetsOf(Collider& collider) {
+    Targets targets;
+    targets.objects[0] = collider.gameObject();
     if (Rigidbody* body = collider.attachedRigidbody(); body && body->gameObject() != collider.gameObject()) {
-        targets.emplace_back(body->gameObject());
+        targets.objects[targets.count++] = body->gameObject();
     }
     return targets;
 }
 
 template <class F>
-void CallBehaviours(const std::vector<Ref<GameObject>>& targets, F&& call) {
+void CallBehaviours(const Targets& targets, F&& call) {
     for (const Ref<GameObject>& ref : targets) {
         GameObject* object = ref.get();
         if (!object || !object->activeInHierarchy() || object->IsDestroyPending()) continue;

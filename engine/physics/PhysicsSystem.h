@@ -38,8 +38,9 @@ struct RayScratch;
 // Each step: transforms that changed move their bodies, the world steps, dynamic bodies write their
 // poses back, and the contact events of the step are delivered once the step is over.
 // Small fast continuous bodies (projectiles) are ray-stepped: kept out of Bullet's dynamics world,
-// moved by our own integrator and collided by a ray along their path; they go back to Bullet when
-// they slow down (after a hit, say), so resting and being pushed stay Bullet's.
+// moved by our own integrator and collided by a ray along their path (two of them never meet); they
+// go back to Bullet when they slow down or touch a solid, so resting, sliding and being pushed stay
+// Bullet's.
 class PhysicsSystem final : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine);
