@@ -42,7 +42,10 @@ public:
         const Vector3 p = transform()->position();
         if (hit || p.y < 0 || std::fabs(p.x - centre) > centre || std::fabs(p.z - centre) > centre) Respawn();
     }
-    void OnCollisionEnter(const Collision&) override { hit = true; }
+    void OnCollisionEnter(const Collision&) override {
+        hit = true;
+        ++hits;
+    }
     void Respawn() {
         hit = false;
         const Vector3 start(Random::Range(0.0f, 2 * centre), Random::Range(150.0f, 300.0f),
@@ -55,6 +58,7 @@ public:
     Rigidbody* body = nullptr;
     float centre = 0;
     bool hit = false;
+    static inline long hits = 0;
 };
 
 void PhysicsStep(benchmark::State& state) {
@@ -108,9 +112,16 @@ void PhysicsStep(benchmark::State& state) {
         projectile->Respawn();
     }
     for (int i = 0; i < 60; ++i) engine.Frame(0.02f);  // starts, and a steady stream of hits
-    for (auto _ : state) engine.Frame(0.02f);          // one fixed step per frame
+    Projectile::hits = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        engine.Frame(0.02f);  // one fixed step per frame
+        ++steps;
+    }
     state.counters["bodies"] = static_cast<double>(physics.bodyCount());
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+    state.counters["raystepped"] = static_cast<double>(physics.raySteppedCount());
+    state.counters["hits/step"] = static_cast<double>(Projectile::hits) / static_cast<double>(steps ? steps : 1);
 }
 BENCHMARK(PhysicsStep)
     ->ArgNames({"k", "continuous"})

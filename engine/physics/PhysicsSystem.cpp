@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
@@ -28,6 +29,14 @@ enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 // A solid pair starts touching at this separation; it stays touching while Bullet keeps any contact.
 constexpr btScalar kTouchDistance = 0.0f;
 constexpr btScalar kLongestRay = 1.0e6f;
+// Continuous bodies this small (bounding sphere radius, metres) are ray-stepped while they move at
+// least their own diameter per step and touch no solid, and rejoin Bullet's world below half of that
+// speed or once they hit something.
+constexpr btScalar kRayStepRadius = 1.0f;
+// How many steps ahead of a ray-stepped body its look-up of still objects reaches, and how far
+// (metres) its path may stray from that line before it looks again.
+constexpr btScalar kStillStepsAhead = 16.0f;
+constexpr btScalar kStillSlack = 1.0f;
 
 // Exposes the contacts Bullet predicts for continuous bodies: a fast body stopped at a wall this
 // step touches it in a predicted contact only.
@@ -35,6 +44,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
+
+    // Called in each step once boxes and pairs are up to date, before the solver: moves the bodies
+    // kept out of this world. The flag tells whether objects settled into the broadphase's tree of
+    // still objects this step.
+    std::function<void(btScalar, bool)> rayStep;
 
 protected:
     // A continuous body's broadphase box spans its whole path this step, so its pairs are the
@@ -76,7 +90,10 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
         updateAabbs();
+        const btDbvt& still = static_cast<const btDbvtBroadphase*>(getBroadphase())->m_sets[btDbvtBroadphase::FIXED_SET];
+        const int stillBefore = still.m_leaves;
         computeOverlappingPairs();
+        if (rayStep) rayStep(timeStep, still.m_leaves != stillBefore);
         sweeps_.clear();
         btTransform predicted;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -229,6 +246,11 @@ struct ColliderState {
     bool failed = false;   // bad fields: stays out until enabled again
 };
 
+// Kept across steps so that the broadphase's ray walk allocates nothing.
+struct RayScratch {
+    btAlignedObjectArray<const btDbvtNode*> stack;
+};
+
 struct BodyState {
     Rigidbody* rigidbody = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -250,6 +272,20 @@ struct BodyState {
     Vector3 velocityBefore;
     btVector3 pendingForce{0, 0, 0};  // forces survive a rebuild within a step
     btVector3 pendingTorque{0, 0, 0};
+    bool rayEligible = false;  // one small convex collider, continuous, dynamic
+    bool rayStepped = false;   // out of Bullet's dynamics world, moved by StepRayBodies
+    int rayIndex = -1;         // in rayStepped_
+    float rayRadius = 0;       // of its bounding sphere
+    std::int64_t contactStep = -2;  // the last step it touched a solid
+    bool rayCheckStart = true;      // made or moved by hand since its last ray step
+    bool rayTurned = true;          // its last ray step turned it
+    // The still objects (the broadphase's tree of objects that don't move) near its path, found
+    // along a line reaching steps ahead and kept while its path follows that line and nothing left
+    // the world or settled into that tree.
+    std::vector<btCollisionObject*> stillNear;
+    btVector3 stillFrom{0, 0, 0};
+    btVector3 stillTo{0, 0, 0};
+    std::uint64_t stillGeneration = 0;
 };
 
 namespace {
@@ -265,8 +301,14 @@ public:
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
             return false;
         }
-        const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return Accepts(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                       static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+
+    // The same rules for two objects, with or without broadphase proxies.
+    bool Accepts(const btCollisionObject* o0, const btCollisionObject* o1) const {
+        const Side a = SideOf(o0);
+        const Side b = SideOf(o1);
         if (a.body && a.body == b.body) return false;
         if (a.trigger || b.trigger) {
             if (!a.body && !b.body) return false;
@@ -386,7 +428,14 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
     broadphase->m_deferedcollide = true;  // new pairs of moved bodies found in one pass per step, not one per move
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    auto world =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    world->rayStep = [this](btScalar seconds, bool settled) {
+        if (settled) ++rayGeneration_;
+        StepRayBodies(seconds);
+    };
+    world_ = std::move(world);
+    rayScratch_ = std::make_unique<RayScratch>();
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(To(gravity_));
@@ -399,7 +448,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
 PhysicsSystem::~PhysicsSystem() {
     if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(this);
     for (auto& body : bodies_) {
-        if (body->inWorld) world_->removeRigidBody(body->body.get());
+        if (body->inWorld && !body->rayStepped) world_->removeRigidBody(body->body.get());
         body->body.reset();
         body->ownShape.reset();
         body->rigidbody->state_ = nullptr;
@@ -472,7 +521,10 @@ void PhysicsSystem::Remove(Rigidbody& body) {
 }
 
 void PhysicsSystem::Detach(ColliderState& state, std::vector<Event>& exits) {
-    if (state.object && state.inWorld) world_->removeCollisionObject(state.object.get());
+    if (state.object && state.inWorld) {
+        world_->removeCollisionObject(state.object.get());
+        ++rayGeneration_;
+    }
     state.inWorld = false;
     state.object.reset();
     if (BodyState* body = state.body) {
@@ -588,13 +640,21 @@ void PhysicsSystem::RemoveBodyObject(BodyState& body) {
         }
         body.pendingForce = body.body->getTotalForce();
         body.pendingTorque = body.body->getTotalTorque();
-        world_->removeRigidBody(body.body.get());
+        if (body.rayStepped) {
+            LeaveRayStepping(body, false);
+        } else {
+            world_->removeRigidBody(body.body.get());
+            ++rayGeneration_;
+        }
     }
     body.inWorld = false;
     body.body.reset();
     body.ownShape.reset();
     for (ColliderState* trigger : body.triggers) {
-        if (trigger->inWorld) world_->removeCollisionObject(trigger->object.get());
+        if (trigger->inWorld) {
+            world_->removeCollisionObject(trigger->object.get());
+            ++rayGeneration_;
+        }
         trigger->inWorld = false;
     }
 }
@@ -642,12 +702,20 @@ void PhysicsSystem::BuildBody(BodyState& body) {
     }
     if (!rb.useGravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const bool continuous = rb.collisionDetectionMode != CollisionDetectionMode::Discrete;
+    body.rayEligible = false;
     if (continuous && shape->isConvex()) {
         btVector3 low, high;
         shape->getAabb(btTransform::getIdentity(), low, high);
         const btScalar inner = (high - low).minAxis() == 0 ? (high - low).x() : (high - low)[(high - low).minAxis()];
         b.setCcdMotionThreshold(inner * 0.25f);
         b.setCcdSweptSphereRadius(inner * 0.4f);
+        btVector3 centre;
+        btScalar radius = 0;
+        shape->getBoundingSphere(centre, radius);
+        body.rayRadius = radius;
+        body.rayEligible = !rb.isKinematic && body.parts.size() == 1 && !body.compound && radius > 0 &&
+                           radius <= kRayStepRadius;
+        body.rayCheckStart = true;
     }
     world_->addRigidBody(&b, rb.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
                          btBroadphaseProxy::AllFilter);
@@ -756,7 +824,9 @@ void PhysicsSystem::SyncFromTransforms() {
                 body.body->setWorldTransform(pose);
                 body.body->setInterpolationWorldTransform(pose);
                 body.body->activate(true);
-                world_->updateSingleAabb(body.body.get());
+                if (!body.rayStepped) world_->updateSingleAabb(body.body.get());
+                body.contactStep = -2;  // moved away from what it touched
+                body.rayCheckStart = true;
                 body.position = p;
                 body.rotation = q;
                 MoveBodyTriggers(body);
@@ -833,9 +903,12 @@ void PhysicsSystem::WriteBack() {
         if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
         const btTransform& pose = body.body->getWorldTransform();
         const Vector3 p = From(pose.getOrigin());
-        const Quaternion q = From(pose.getRotation());
         Transform* t = body.rigidbody->transform();
-        t->SetPositionAndRotation(p, q);
+        if (body.rayStepped && !body.rayTurned) {
+            t->SetPosition(p);
+        } else {
+            t->SetPositionAndRotation(p, From(pose.getRotation()));
+        }
         t->hasChanged = false;
         body.position = t->position();
         body.rotation = t->rotation();
@@ -845,12 +918,285 @@ void PhysicsSystem::WriteBack() {
     }
 }
 
+// ---- ray-stepped bodies ----
+
+namespace {
+
+btScalar SegmentDistance2(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar length2 = ab.length2();
+    const btScalar t = length2 > 0 ? std::clamp<btScalar>((p - a).dot(ab) / length2, 0, 1) : 0;
+    return (a + ab * t - p).length2();
+}
+
+// The objects whose broadphase boxes overlap a box.
+struct BoxCandidates final : btDbvt::ICollide {
+    explicit BoxCandidates(std::vector<btCollisionObject*>& out) : out_(out) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        out_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    std::vector<btCollisionObject*>& out_;
+};
+
+// The closest surface along a path that the path goes into (hits from behind or along it don't count).
+struct EnteringRay final : btCollisionWorld::ClosestRayResultCallback {
+    EnteringRay(const btVector3& from, const btVector3& to, btScalar allowedPenetration)
+        : ClosestRayResultCallback(from, to), allowed(allowedPenetration) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(m_rayToWorld - m_rayFromWorld) >= -allowed) return 1;
+        index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    btScalar allowed;
+    int index = -1;
+};
+
+// Whether two shapes touch where they are, and the deepest point if they do (normal from the
+// second toward the first).
+struct TouchTest final : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int index1) override {
+        if (point.getDistance() <= 0 && (!touching || point.getDistance() < depth)) {
+            touching = true;
+            depth = point.getDistance();
+            normal = point.m_normalWorldOnB;
+            at = point.getPositionWorldOnB();
+            index = index1;
+        }
+        return 0;
+    }
+    bool touching = false;
+    btScalar depth = 0;
+    btVector3 normal{0, 0, 0};
+    btVector3 at{0, 0, 0};
+    int index = -1;
+};
+
+}  // namespace
+
+void PhysicsSystem::UpdateRayStepping(float seconds) {
+    for (auto& up : bodies_) {
+        BodyState& body = *up;
+        if (!body.inWorld) continue;
+        bool wanted = false;
+        // A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
+        if (body.rayEligible && body.triggers.empty() && body.contactStep + 1 < step_) {
+            const btScalar motion = body.body->getLinearVelocity().length() * seconds;
+            const btScalar diameter = 2 * body.rayRadius;
+            wanted = motion >= (body.rayStepped ? diameter * 0.5f : diameter);
+        }
+        if (wanted == body.rayStepped) continue;
+        if (wanted) {
+            EnterRayStepping(body);
+        } else {
+            LeaveRayStepping(body, true);
+        }
+    }
+}
+
+void PhysicsSystem::EnterRayStepping(BodyState& body) {
+    world_->removeRigidBody(body.body.get());
+    ++rayGeneration_;
+    body.body->activate(true);
+    body.rayStepped = true;
+    body.rayIndex = static_cast<int>(rayStepped_.size());
+    rayStepped_.push_back(&body);
+}
+
+void PhysicsSystem::LeaveRayStepping(BodyState& body, bool rejoin) {
+    BodyState* last = rayStepped_.back();
+    rayStepped_[static_cast<std::size_t>(body.rayIndex)] = last;
+    last->rayIndex = body.rayIndex;
+    rayStepped_.pop_back();
+    body.rayIndex = -1;
+    body.rayStepped = false;
+    if (!rejoin) return;
+    world_->addRigidBody(body.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body.body->activate(true);
+}
+
+// Each ray-stepped body integrates as Bullet does (damping, then forces and gravity, then the move),
+// then follows a ray along its step against the solids its path's box overlaps, stopping a
+// swept-sphere radius short of the first one it moves into, with no bounce and with friction; a
+// dynamic body hit takes the opposite impulse. Triggers count while the path enters them or the
+// body's shape touches them where it ends. Two ray-stepped bodies don't meet.
+void PhysicsSystem::StepRayBodies(float seconds) {
+    rayContacts_.clear();
+    if (rayStepped_.empty()) return;
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*broadphase_);
+    const auto& filter = static_cast<const PairFilter&>(*filter_);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (BodyState* state : rayStepped_) {
+        btRigidBody& b = *state->body;
+        const btCollisionShape* shape = b.getCollisionShape();
+        b.applyGravity();
+        // Most projectiles don't spin: their orientation stays exactly as it is, and their angular
+        // damping is skipped.
+        const bool spinning = !b.getAngularVelocity().isZero();
+        if (b.getLinearDamping() > 0 || (spinning && b.getAngularDamping() > 0)) b.applyDamping(seconds);
+        b.integrateVelocities(seconds);
+        b.clearForces();
+        const bool turning = !b.getAngularVelocity().isZero();
+        btTransform pose = b.getWorldTransform();
+        if (turning) {
+            b.predictIntegratedTransform(seconds, pose);
+        } else {
+            pose.getOrigin() += b.getLinearVelocity() * seconds;
+        }
+        state->rayTurned = turning;
+        const btVector3 from = b.getWorldTransform().getOrigin();
+        const btVector3 motion = pose.getOrigin() - from;
+
+        btVector3 low, high, low2, high2;
+        shape->getAabb(b.getWorldTransform(), low, high);
+        shape->getAabb(pose, low2, high2);
+        low.setMin(low2);
+        high.setMax(high2);
+        low -= margin;
+        high += margin;
+        const btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+        const btDbvt& still = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+        // The still objects are looked up along a line reaching several steps ahead, thickened by
+        // the body's size and some slack for a curving path; they serve while the path stays
+        // within the slack of that line.
+        if (state->stillGeneration != rayGeneration_ ||
+            SegmentDistance2(from, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack ||
+            SegmentDistance2(from + motion, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack) {
+            const btScalar reach = state->rayRadius + gContactBreakingThreshold + kStillSlack;
+            const btVector3 extent(reach, reach, reach);
+            state->stillFrom = from;
+            state->stillTo = from + motion * kStillStepsAhead;
+            state->stillGeneration = rayGeneration_;
+            state->stillNear.clear();
+            BoxCandidates collectStill(state->stillNear);
+            const btScalar length = (motion * kStillStepsAhead).length();
+            if (length > SIMD_EPSILON) {
+                const btVector3 direction = motion * kStillStepsAhead / length;
+                btVector3 inverse;
+                unsigned int signs[3];
+                for (int i = 0; i < 3; ++i) {
+                    inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+                    signs[i] = inverse[i] < 0;
+                }
+                still.rayTestInternal(still.m_root, state->stillFrom, state->stillTo, inverse, signs, length, -extent,
+                                      extent, rayScratch_->stack, collectStill);
+            } else {
+                still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
+            }
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        rayCandidates_.clear();
+        BoxCandidates collect(rayCandidates_);
+        moving.collideTV(moving.m_root, box, collect);
+        for (btCollisionObject* object : state->stillNear) {
+            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) rayCandidates_.push_back(object);
+        }
+
+        const btTransform fromPose(btQuaternion::getIdentity(), from);
+        const btTransform toPose(btQuaternion::getIdentity(), from + motion);
+        // Any approach counts: nothing else catches this body sinking into a surface.
+        EnteringRay solid(from, from + motion, 0);
+        rayTriggers_.clear();
+        // Just made or moved by hand: a solid it already overlaps is hit where it is.
+        TouchTest inside;
+        const btCollisionObject* insideOf = nullptr;
+        for (btCollisionObject* other : rayCandidates_) {
+            if (!filter.Accepts(&b, other)) continue;
+            if (!other->hasContactResponse()) {
+                rayTriggers_.push_back(other);
+                continue;
+            }
+            if (state->rayCheckStart && !insideOf) {
+                world_->contactPairTest(&b, other, inside);
+                if (inside.touching) insideOf = other;
+            }
+            btCollisionWorld::rayTestSingle(fromPose, toPose, other, other->getCollisionShape(),
+                                            other->getWorldTransform(), solid);
+        }
+        state->rayCheckStart = false;
+
+        btVector3 end = from + motion;
+        if (insideOf) {
+            end = from;  // Bullet pushes it out once it has rejoined
+            rayContacts_.push_back({state, insideOf, inside.index, From(inside.at), From(inside.normal)});
+        } else if (solid.hasHit()) {
+            const btVector3 normal = solid.m_hitNormalWorld.normalized();
+            const btScalar approach = motion.dot(-normal);
+            const btScalar fraction =
+                std::max<btScalar>(0, solid.m_closestHitFraction - b.getCcdSweptSphereRadius() / approach);
+            end = from + motion * fraction;
+            const btCollisionObject* other = solid.m_collisionObject;
+            const btVector3 surface = from + motion * solid.m_closestHitFraction;
+            btRigidBody* otherBody = btRigidBody::upcast(const_cast<btCollisionObject*>(other));
+            const bool dynamic = otherBody && !otherBody->isStaticOrKinematicObject();
+            const btVector3 arm = otherBody ? surface - otherBody->getCenterOfMassPosition() : btVector3(0, 0, 0);
+            const btVector3 relative =
+                b.getLinearVelocity() - (otherBody ? otherBody->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0));
+            const btScalar closing = relative.dot(normal);
+            if (closing < 0) {
+                auto denominator = [&](const btVector3& axis) {
+                    return b.getInvMass() + (dynamic ? otherBody->computeImpulseDenominator(surface, axis) : 0);
+                };
+                const btScalar normalImpulse = -closing / denominator(normal);
+                btVector3 impulse = normal * normalImpulse;
+                const btVector3 sliding = relative - normal * closing;
+                const btScalar slide = sliding.length();
+                if (slide > SIMD_EPSILON) {
+                    const btVector3 along = sliding / slide;
+                    const btScalar friction = gCalculateCombinedFrictionCallback(&b, other);
+                    impulse -= along * std::min(slide / denominator(along), friction * normalImpulse);
+                }
+                b.setLinearVelocity(b.getLinearVelocity() + impulse * b.getInvMass());
+                if (dynamic) {
+                    otherBody->applyImpulse(-impulse, arm);
+                    otherBody->activate(true);
+                }
+            }
+            rayContacts_.push_back({state, other, solid.index, From(end), From(normal)});
+        }
+        pose.setOrigin(end);
+        if (turning) {
+            b.proceedToTransform(pose);
+        } else {
+            b.setWorldTransform(pose);
+            b.setInterpolationWorldTransform(pose);
+            b.setInterpolationLinearVelocity(b.getLinearVelocity());
+            b.setInterpolationAngularVelocity(b.getAngularVelocity());
+        }
+
+        for (btCollisionObject* trigger : rayTriggers_) {
+            bool touching = false;
+            if (end != from) {
+                EnteringRay enter(from, end, 0);
+                btCollisionWorld::rayTestSingle(fromPose, btTransform(btQuaternion::getIdentity(), end), trigger,
+                                                trigger->getCollisionShape(), trigger->getWorldTransform(), enter);
+                touching = enter.hasHit();
+            }
+            if (!touching) {
+                TouchTest test;
+                world_->contactPairTest(&b, trigger, test);
+                touching = test.touching;
+            }
+            if (touching) rayContacts_.push_back({state, trigger, -1, From(end), Vector3::zero});
+        }
+    }
+}
+
 // ---- the step ----
 
 void PhysicsSystem::OnFixedStep(float seconds) {
+    ++step_;
     Settle();
     SyncFromTransforms();
     Settle();
+    UpdateRayStepping(seconds);
     world_->stepSimulation(seconds, 0, seconds);
     WriteBack();
     syncedFrame_ = engine_.clock().frameCount;
@@ -874,47 +1220,25 @@ void PhysicsSystem::Gather() {
         ColliderState* c0 = ColliderOf(manifold->getBody0(), first.m_index0);
         ColliderState* c1 = ColliderOf(manifold->getBody1(), first.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
-        const PairKey key = MakeKey(c0->collider, c1->collider);
-        auto it = pairs_.find(key);
-        if (it != pairs_.end()) {
-            it->second.seen = true;
-            continue;
+        if (!c0->trigger && !c1->trigger) {
+            if (c0->body) c0->body->contactStep = step_;
+            if (c1->body) c1->body->contactStep = step_;
         }
         const bool predictive =
             std::binary_search(predicted_.begin(), predicted_.end(), static_cast<const void*>(manifold));
-        bool touching = predictive;
-        for (int j = 0; j < points && !touching; ++j)
-            touching = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
-        if (!touching) continue;
-        const bool trigger = c0->trigger || c1->trigger;
-        pairs_.emplace(key, Pair{trigger, true, false});
-        Event event{
-            trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, c0->collider, c1->collider, {}, {}};
-        if (!trigger) {
-            auto fill = [](Collision& c, ColliderState* other) {
-                c.collider = other->collider;
-                c.gameObject = other->collider->gameObject();
-                c.rigidbody = other->body ? other->body->rigidbody : nullptr;
-            };
-            fill(event.forA, c1);
-            fill(event.forB, c0);
-            const Vector3 v0 = c0->body ? c0->body->velocityBefore : Vector3::zero;
-            const Vector3 v1 = c1->body ? c1->body->velocityBefore : Vector3::zero;
-            event.forA.relativeVelocity = v0 - v1;
-            event.forB.relativeVelocity = v1 - v0;
-            for (int j = 0; j < points; ++j) {
-                const btManifoldPoint& p = manifold->getContactPoint(j);
-                // A predicted contact's first point is where the body started the step.
-                const Vector3 at = predictive ? From(p.getPositionWorldOnB())
-                                              : From((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                const Vector3 normal = From(p.m_normalWorldOnB);
-                const float separation = predictive ? 0.0f : p.getDistance();
-                event.forA.contacts.push_back({at, normal, separation});
-                event.forB.contacts.push_back({at, -normal, separation});
-            }
-        }
-        events_.push_back(std::move(event));
+        Touching(c0, c1, manifold, predictive, nullptr);
     }
+    for (const RayContact& contact : rayContacts_) {
+        ColliderState* c0 = contact.body->parts.empty() ? nullptr : contact.body->parts.front();
+        ColliderState* c1 = ColliderOf(contact.other, contact.index);
+        if (!c0 || !c1 || c0 == c1) continue;
+        if (!c1->trigger) {
+            contact.body->contactStep = step_;
+            if (c1->body) c1->body->contactStep = step_;
+        }
+        Touching(c0, c1, nullptr, true, &contact);
+    }
+    rayContacts_.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seen) {
             ++it;
@@ -932,6 +1256,55 @@ void PhysicsSystem::Gather() {
     }
 }
 
+// A pair in contact this step (a manifold, or a ray-stepped body's contact): still touching, or a
+// new enter.
+void PhysicsSystem::Touching(ColliderState* c0, ColliderState* c1, const btPersistentManifold* manifold,
+                             bool predictive, const RayContact* ray) {
+    const PairKey key = MakeKey(c0->collider, c1->collider);
+    auto it = pairs_.find(key);
+    if (it != pairs_.end()) {
+        it->second.seen = true;
+        return;
+    }
+    const int points = manifold ? manifold->getNumContacts() : 0;
+    bool touching = predictive;
+    for (int j = 0; j < points && !touching; ++j)
+        touching = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
+    if (!touching) return;
+    const bool trigger = c0->trigger || c1->trigger;
+    pairs_.emplace(key, Pair{trigger, true, false});
+    Event event{
+        trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, c0->collider, c1->collider, {}, {}};
+    if (!trigger) {
+        auto fill = [](Collision& c, ColliderState* other) {
+            c.collider = other->collider;
+            c.gameObject = other->collider->gameObject();
+            c.rigidbody = other->body ? other->body->rigidbody : nullptr;
+        };
+        fill(event.forA, c1);
+        fill(event.forB, c0);
+        const Vector3 v0 = c0->body ? c0->body->velocityBefore : Vector3::zero;
+        const Vector3 v1 = c1->body ? c1->body->velocityBefore : Vector3::zero;
+        event.forA.relativeVelocity = v0 - v1;
+        event.forB.relativeVelocity = v1 - v0;
+        if (ray) {
+            event.forA.contacts.push_back({ray->point, ray->normal, 0.0f});
+            event.forB.contacts.push_back({ray->point, -ray->normal, 0.0f});
+        }
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = manifold->getContactPoint(j);
+            // A predicted contact's first point is where the body stops.
+            const Vector3 at = predictive ? From(p.getPositionWorldOnB())
+                                          : From((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            const Vector3 normal = From(p.m_normalWorldOnB);
+            const float separation = predictive ? 0.0f : p.getDistance();
+            event.forA.contacts.push_back({at, normal, separation});
+            event.forB.contacts.push_back({at, -normal, separation});
+        }
+    }
+    events_.push_back(std::move(event));
+}
+
 void PhysicsSystem::Dispatch() {
     std::vector<Event> events;
     events.swap(events_);
@@ -946,6 +1319,8 @@ void PhysicsSystem::Dispatch() {
         }
     }
     dispatching_ = false;
+    events.clear();
+    if (events_.empty()) events_.swap(events);  // the next step reuses the buffer
 }
 
 void PhysicsSystem::DeliverExits(std::vector<Event>& exits) {
@@ -1006,16 +1381,24 @@ void PhysicsSystem::Deliver(Event& event) {
 namespace {
 
 // The collider's object, and its body's object when that is another one.
-std::vector<Ref<GameObject>> TargetsOf(Collider& collider) {
-    std::vector<Ref<GameObject>> targets{collider.gameObject()};
+struct Targets {
+    Ref<GameObject> objects[2];
+    int count = 1;
+    const Ref<GameObject>* begin() const { return objects; }
+    const Ref<GameObject>* end() const { return objects + count; }
+};
+
+Targets TargetsOf(Collider& collider) {
+    Targets targets;
+    targets.objects[0] = collider.gameObject();
     if (Rigidbody* body = collider.attachedRigidbody(); body && body->gameObject() != collider.gameObject()) {
-        targets.emplace_back(body->gameObject());
+        targets.objects[targets.count++] = body->gameObject();
     }
     return targets;
 }
 
 template <class F>
-void CallBehaviours(const std::vector<Ref<GameObject>>& targets, F&& call) {
+void CallBehaviours(const Targets& targets, F&& call) {
     for (const Ref<GameObject>& ref : targets) {
         GameObject* object = ref.get();
         if (!object || !object->activeInHierarchy() || object->IsDestroyPending()) continue;
@@ -1166,6 +1549,18 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Ve
     RayCollector collector;
     collector.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     world_->rayTest(from, to, collector);
+    // Ray-stepped bodies are not in Bullet's world.
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    const btVector3 path = to - from;
+    for (BodyState* state : rayStepped_) {
+        btRigidBody& b = *state->body;
+        const btVector3 centre = b.getWorldTransform().getOrigin();
+        const btScalar along = std::clamp<btScalar>((centre - from).dot(path) / path.length2(), 0, 1);
+        const btScalar reach = state->rayRadius + gContactBreakingThreshold;
+        if ((from + path * along - centre).length2() > reach * reach) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &b, b.getCollisionShape(), b.getWorldTransform(), collector);
+    }
     std::sort(collector.hits.begin(), collector.hits.end(),
               [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
     for (const auto& hit : collector.hits) {
@@ -1192,6 +1587,12 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& centre, float
     OverlapCollector collector;
     collector.self = &query;
     world_->contactTest(&query, collector);
+    for (BodyState* state : rayStepped_) {
+        btRigidBody& b = *state->body;
+        const btScalar reach = radius + state->rayRadius + gContactBreakingThreshold;
+        if ((b.getWorldTransform().getOrigin() - To(centre)).length2() > reach * reach) continue;
+        world_->contactPairTest(&query, &b, collector);
+    }
     std::unordered_set<Collider*> seen;
     for (const auto& [object, index] : collector.found) {
         ColliderState* state = ColliderOf(object, index);
@@ -1210,7 +1611,7 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
             btCollisionObject* object = state->inWorld                        ? state->object.get()
                                         : state->body && state->body->inWorld ? state->body->body.get()
                                                                               : nullptr;
-            if (object) world_->refreshBroadphaseProxy(object);
+            if (object && object->getBroadphaseHandle()) world_->refreshBroadphaseProxy(object);
         }
         return;
     }
@@ -1243,7 +1644,9 @@ void PhysicsSystem::SetGravity(const Vector3& value) {
     gravity_ = value;
     world_->setGravity(To(value));
     for (auto& body : bodies_) {
-        if (body->inWorld) body->body->activate(true);
+        if (!body->inWorld) continue;
+        body->body->activate(true);
+        if (body->rayStepped && body->gravity) body->body->setGravity(To(value));  // the world sets its own
     }
 }
 

@@ -22,6 +22,7 @@ class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -29,12 +30,17 @@ class Collider;
 class Engine;
 struct BodyState;
 struct ColliderState;
+struct RayScratch;
 
 // The Bullet world of a run, advanced in the engine's fixed steps. Colliders and bodies join it when
 // they are enabled on active objects and leave it when disabled, deactivated or destroyed; joining is
 // settled at the next step or query, leaving at once (with the trigger exits it causes).
 // Each step: transforms that changed move their bodies, the world steps, dynamic bodies write their
 // poses back, and the contact events of the step are delivered once the step is over.
+// Small fast continuous bodies (projectiles) are ray-stepped: kept out of Bullet's dynamics world,
+// moved by our own integrator and collided by a ray along their path (two of them never meet); they
+// go back to Bullet when they slow down or touch a solid, so resting, sliding and being pushed stay
+// Bullet's.
 class PhysicsSystem final : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine);
@@ -76,6 +82,7 @@ public:
 
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const;  // in the world now
+    std::size_t raySteppedCount() const { return rayStepped_.size(); }  // bodies out of Bullet's dynamics world
 
 private:
     struct PairKey {
@@ -90,6 +97,14 @@ private:
         bool trigger = false;
         bool seen = false;            // touching in the last step
         bool enterDelivered = false;  // enter was called; an exit is owed
+    };
+    // A ray-stepped body touching something this step: its solid impact or a trigger it is in.
+    struct RayContact {
+        BodyState* body;
+        const btCollisionObject* other;
+        int index;  // the other's part or triangle
+        Vector3 point;
+        Vector3 normal;  // from the other toward the body
     };
     enum class EventKind { CollisionEnter, TriggerEnter, TriggerExit };
     struct Event {
@@ -115,8 +130,16 @@ private:
     void WriteBack();
     void MoveBodyTriggers(BodyState& body);
 
+    // Ray-stepped bodies
+    void UpdateRayStepping(float seconds);  // which bodies leave or rejoin Bullet's dynamics world
+    void EnterRayStepping(BodyState& body);
+    void LeaveRayStepping(BodyState& body, bool rejoin);
+    void StepRayBodies(float seconds);  // inside the world's step, once its boxes and pairs are up to date
+
     // Events
     void Gather();
+    void Touching(ColliderState* c0, ColliderState* c1, const btPersistentManifold* manifold, bool predictive,
+                  const RayContact* ray);
     void Dispatch();
     void DropPairs(const Collider& collider, std::vector<Event>& exits);
     void Deliver(Event& event);
@@ -144,6 +167,13 @@ private:
     std::vector<Event> events_;
     std::vector<Event> deferredExits_;
     std::vector<const void*> predicted_;  // this step's predicted contacts, sorted
+    std::vector<BodyState*> rayStepped_;
+    std::vector<RayContact> rayContacts_;            // this step's
+    std::vector<btCollisionObject*> rayCandidates_;  // scratch of one body's path
+    std::vector<btCollisionObject*> rayTriggers_;
+    std::unique_ptr<RayScratch> rayScratch_;
+    std::int64_t step_ = 0;  // fixed steps so far
+    std::uint64_t rayGeneration_ = 1;  // counts objects leaving the world or settling in the broadphase
     std::int64_t syncedFrame_ = -1;
     double syncedFixedTime_ = -1.0;
     bool dispatching_ = false;

@@ -12,7 +12,9 @@ struct BodyState;
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // Continuous detection sweeps a fast body along its step so it can't pass through thin walls; it
-// works for a body whose shape is one convex collider on its own object.
+// works for a body whose shape is one convex collider on its own object. Small ones (projectiles)
+// moving at least their own size per step are stepped along a ray by the engine itself, and don't
+// collide with each other.
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic };
 
 // Puts its object (and the colliders on it and its children) under the physics simulation. The

@@ -1,4 +1,5 @@
-// A small fast body against a thin wall: continuous detection stops it, discrete lets it through.
+// Small fast bodies with continuous detection: they stop at thin walls that discrete ones pass, and
+// fly, hit, push and get found like any body.
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -60,6 +61,213 @@ TEST_F(ContinuousTest, TheCollisionTellsTheImpact) {
     ASSERT_FALSE(hit.contacts.empty());
     EXPECT_NEAR(hit.contacts[0].point.z, 49.9f, 0.1f);
     EXPECT_NEAR(hit.contacts[0].normal.z, -1.0f, 1e-3f);  // from the wall toward the bullet
+}
+
+}  // namespace
+}  // namespace physics_test
+
+// Fast small continuous bodies are moved by the engine's own stepper, out of Bullet's dynamics world;
+// these pin down that they move, collide, push and get found as Bullet's bodies do.
+namespace physics_test {
+namespace {
+
+// Pushes its body with a steady force before every step.
+class Thruster : public Behaviour {
+public:
+    void FixedUpdate() override { GetComponent<Rigidbody>()->AddForce(force); }
+    Vector3 force;
+};
+
+class FastBulletTest : public PhysicsTest {
+protected:
+    static Rigidbody* Bullet(GameObject* o, bool continuous, const Vector3& velocity, bool gravity = false) {
+        auto* body = Body(o, gravity);
+        body->mass = 0.05f;
+        body->collisionDetectionMode =
+            continuous ? CollisionDetectionMode::ContinuousDynamic : CollisionDetectionMode::Discrete;
+        body->SetVelocity(velocity);
+        return body;
+    }
+};
+
+TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        bool gravity;
+        float drag;
+        Vector3 force;
+        Vector3 worldGravity;
+        Vector3 spin;
+    };
+    const Case cases[] = {
+        {"level shot under gravity", Vector3(0, 0, 800), true, 0, Vector3::zero, Vector3(0, -9.81f, 0), {}},
+        {"with drag", Vector3(300, 100, 0), true, 0.5f, Vector3::zero, Vector3(0, -9.81f, 0), {}},
+        {"with a force", Vector3(0, 0, 200), false, 0, Vector3(0.5f, 0, 2), Vector3(0, -9.81f, 0), {}},
+        {"in changed gravity", Vector3(0, 0, 400), true, 0, Vector3::zero, Vector3(0, -30, 0), {}},
+        {"spinning", Vector3(0, 0, 600), true, 0, Vector3::zero, Vector3(0, -9.81f, 0), Vector3(0, 0, 20)},
+    };
+    for (const Case& c : cases) {
+        Physics::SetGravity(c.worldGravity);
+        Rigidbody* bodies[2];
+        for (bool continuous : {true, false}) {
+            GameObject* o = Ball(continuous ? "Fast" : "Plain", Vector3(continuous ? 0.0f : 500.0f, 1000, 0), 0.05f);
+            Rigidbody* body = Bullet(o, continuous, c.velocity, c.gravity);
+            body->drag = c.drag;
+            body->SetAngularVelocity(c.spin);
+            o->AddComponent<Thruster>()->force = c.force;
+            bodies[continuous ? 0 : 1] = body;
+        }
+        world.Step(1);
+        EXPECT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u) << c.what;
+        world.Step(39);
+        const Vector3 offset(500, 0, 0);
+        const float tolerance = 1e-4f * c.velocity.magnitude();
+        EXPECT_LT(Vector3::Distance(bodies[0]->position() + offset, bodies[1]->position()), tolerance) << c.what;
+        EXPECT_LT(Vector3::Distance(bodies[0]->velocity(), bodies[1]->velocity()), tolerance) << c.what;
+        EXPECT_LT(Quaternion::Angle(bodies[0]->rotation(), bodies[1]->rotation()), 0.01f) << c.what;
+        EXPECT_EQ(Quaternion::Angle(bodies[0]->rotation(), Quaternion::identity) > 1.0f, c.spin.z > 0) << c.what;
+        EXPECT_GT(Vector3::Distance(bodies[0]->position(), Vector3(0, 1000, 0)), 10.0f) << c.what;
+        EXPECT_TRUE(Log(bodies[0]->gameObject()).lines.empty()) << c.what;
+        for (Rigidbody* body : bodies) Object::Destroy(body->gameObject());
+        world.Step(1);
+    }
+    Physics::SetGravity(Vector3(0, -9.81f, 0));
+}
+
+TEST_F(FastBulletTest, ItPushesTheBodyItHitsAndBothHearOfItOnce) {
+    GameObject* jet = Box("Jet", Vector3(0, 0, 50), Vector3(10, 3, 12));
+    auto* jetBody = Body(jet);
+    jetBody->mass = 30;
+    GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
+    Rigidbody* body = Bullet(bullet, true, Vector3(0, 0, 800));
+    world.Step(1);
+    ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u);
+    world.Step(19);
+    EXPECT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 0u);  // slow after the hit: Bullet's again
+    EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Jet"}));
+    EXPECT_EQ(Log(jet).lines, (std::vector<std::string>{"Hit Bullet"}));
+    // Momentum is kept: 0.05 kg × 800 m/s shared, the bullet riding on the jet's nose.
+    const float momentum = 0.05f * body->velocity().z + 30 * jetBody->velocity().z;
+    EXPECT_NEAR(momentum, 40.0f, 0.5f);
+    EXPECT_GT(jetBody->velocity().z, 1.2f);
+    EXPECT_LT(At(bullet).z, At(jet).z - 5.9f);
+}
+
+TEST_F(FastBulletTest, FiredIntoTheGroundItStopsAndRestsThereWithOneHit) {
+    GameObject* ground = Box("Ground", Vector3(0, -1, 0), Vector3(400, 2, 400));
+    GameObject* bullet = Ball("Bullet", Vector3(0, 30, 0), 0.1f);
+    Rigidbody* body = Bullet(bullet, true, Vector3(0, -300, 30), true);
+    world.Step(150);
+    EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Ground"}));
+    EXPECT_EQ(Log(ground).lines, (std::vector<std::string>{"Hit Bullet"}));
+    EXPECT_NEAR(At(bullet).y, 0.1f, 0.03f);
+    EXPECT_LT(body->velocity().magnitude(), 0.1f);
+    EXPECT_NEAR(At(bullet).z, 3.0f, 0.1f);  // friction took its speed along the ground at once
+}
+
+TEST_F(FastBulletTest, TriggersItFliesThroughOrStartsInEnterAndExitOnce) {
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        Vector3 size;
+    };
+    const Case cases[] = {
+        {"a ring thinner than one step", Vector3(0, 0, 10), Vector3(10, 10, 1)},
+        {"a flight area it starts in", Vector3::zero, Vector3(100, 100, 100)},
+    };
+    for (const Case& c : cases) {
+        GameObject* ring = Box("Ring", c.centre, c.size, true);
+        GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
+        Bullet(bullet, true, Vector3(0, 0, 800));
+        world.Step(1);
+        EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Enter Ring"})) << c.what;
+        world.Step(20);
+        EXPECT_GT(At(bullet).z, 200.0f) << c.what;  // a trigger stops nothing
+        EXPECT_EQ(Log(ring).lines, (std::vector<std::string>{"Enter Bullet", "Exit Bullet"})) << c.what;
+        EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Enter Ring", "Exit Ring"})) << c.what;
+        Object::Destroy(ring);
+        Object::Destroy(bullet);
+        world.Step(1);
+    }
+}
+
+TEST_F(FastBulletTest, MadeOrMovedInsideASolidItHitsItAtOnce) {
+    struct Case {
+        const char* how;
+        bool moved;  // made elsewhere, in flight, then moved into it
+    };
+    const Case cases[] = {{"made inside", false}, {"moved inside", true}};
+    for (const Case& c : cases) {
+        GameObject* crate = Box("Crate", Vector3(0, 0, 500), Vector3(4, 4, 4));
+        GameObject* bullet = Ball("Bullet", c.moved ? Vector3(100, 0, 0) : Vector3(0, 0, 500), 0.05f);
+        Bullet(bullet, true, Vector3(0, 0, 800));
+        if (c.moved) {
+            world.Step(2);
+            ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u) << c.how;
+            ASSERT_TRUE(Log(bullet).lines.empty()) << c.how;
+            bullet->transform()->SetPosition(Vector3(0, 0, 500));
+        }
+        world.Step(1);
+        EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Crate"})) << c.how;
+        EXPECT_EQ(Log(crate).lines, (std::vector<std::string>{"Hit Bullet"})) << c.how;
+        Object::Destroy(crate);
+        Object::Destroy(bullet);
+        world.Step(1);
+    }
+}
+
+TEST_F(FastBulletTest, WallsMadeOrRemovedWhileItFliesCount) {
+    GameObject* removed = Box("Removed", Vector3(0, 0, 20), Vector3(10, 10, 0.2f));
+    GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
+    Bullet(bullet, true, Vector3(0, 0, 100));
+    world.Step(2);  // it has seen the first wall ahead
+    ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u);
+    Object::Destroy(removed);
+    world.Step(1);
+    GameObject* made = Box("Made", Vector3(0, 0, 30), Vector3(10, 10, 0.2f));
+    world.Step(30);  // the new wall settles among the still objects well before the bullet gets there
+    EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Made"}));
+    EXPECT_EQ(Log(made).lines, (std::vector<std::string>{"Hit Bullet"}));
+    EXPECT_LT(At(bullet).z, 30.0f);
+}
+
+// Two fast bullets are too small to meet on purpose; they don't collide with each other.
+TEST_F(FastBulletTest, TwoFastBulletsPassEachOther) {
+    GameObject* a = Ball("A", Vector3::zero, 0.1f);
+    GameObject* b = Ball("B", Vector3(0, 0, 40), 0.1f);
+    Bullet(a, true, Vector3(0, 0, 800));
+    Bullet(b, true, Vector3(0, 0, -800));
+    world.Step(10);
+    EXPECT_NEAR(At(a).z, 160.0f, 1e-2f);
+    EXPECT_NEAR(At(b).z, -120.0f, 1e-2f);
+    EXPECT_TRUE(Log(a).lines.empty());
+    EXPECT_TRUE(Log(b).lines.empty());
+}
+
+TEST_F(FastBulletTest, RaysAndOverlapsFindItAndIgnoringItsOwnerLetsItOut) {
+    GameObject* owner = Box("Owner", Vector3::zero, Vector3(10, 3, 12));
+    Body(owner);
+    GameObject* wall = Box("Wall", Vector3(0, 0, 200), Vector3(20, 20, 0.2f));
+    GameObject* bullet = Ball("Bullet", Vector3(0, 0, 1), 0.05f);
+    Bullet(bullet, true, Vector3(0, 0, 800));
+    Physics::IgnoreCollision(*bullet->GetComponent<SphereCollider>(), *owner->GetComponent<BoxCollider>());
+    world.Step(5);  // out of its owner, in flight
+    const float z = At(bullet).z;
+    ASSERT_GT(z, 50.0f);
+    ASSERT_LT(z, 190.0f);
+    auto hit = Physics::Raycast(Vector3(0, 10, z), Vector3::down, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), bullet);
+    EXPECT_NEAR(hit->distance, 9.95f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, z), Vector3::down, 20)) << "it contains the ray's origin";
+    const std::vector<Collider*> found = Physics::OverlapSphere(Vector3(1, 0, z), 1.0f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject(), bullet);
+    world.Step(10);
+    EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Wall"}));
+    EXPECT_EQ(Log(wall).lines, (std::vector<std::string>{"Hit Bullet"}));
+    EXPECT_TRUE(Log(owner).lines.empty());
 }
 
 }  // namespace
