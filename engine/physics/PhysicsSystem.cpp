@@ -957,6 +957,13 @@ struct EnteringRay final : btCollisionWorld::ClosestRayResultCallback {
     int index = -1;
 };
 
+// Where along the ray the body stops: a swept-sphere radius short of the surface it approaches.
+btScalar ContactFraction(const btCollisionWorld::ClosestRayResultCallback& hit, const btVector3& ray,
+                         btScalar sweptRadius) {
+    const btScalar approach = ray.dot(-hit.m_hitNormalWorld.normalized());
+    return std::max<btScalar>(0, hit.m_closestHitFraction - sweptRadius / approach);
+}
+
 // Whether two shapes touch where they are, and the deepest point if they do (normal from the
 // second toward the first).
 struct TouchTest final : btCollisionWorld::ContactResultCallback {
@@ -1100,9 +1107,15 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         }
 
         const btTransform fromPose(btQuaternion::getIdentity(), from);
-        const btTransform toPose(btQuaternion::getIdentity(), from + motion);
+        // The ray reaches a body's radius past the step's end: a surface that the body's front would
+        // touch by then is hit now, so the centre never comes to rest on a face (a ray starting on a
+        // face finds nothing, and the body would pass through on the next step).
+        const btScalar travel = motion.length();
+        const btScalar lead = state->rayRadius + gContactBreakingThreshold;
+        const btVector3 reach = travel > SIMD_EPSILON ? motion * ((travel + lead) / travel) : motion;
+        const btTransform reachPose(btQuaternion::getIdentity(), from + reach);
         // Any approach counts: nothing else catches this body sinking into a surface.
-        EnteringRay solid(from, from + motion, 0);
+        EnteringRay solid(from, from + reach, 0);
         rayTriggers_.clear();
         // Just made or moved by hand: a solid it already overlaps is hit where it is.
         TouchTest inside;
@@ -1117,7 +1130,7 @@ void PhysicsSystem::StepRayBodies(float seconds) {
                 world_->contactPairTest(&b, other, inside);
                 if (inside.touching) insideOf = other;
             }
-            btCollisionWorld::rayTestSingle(fromPose, toPose, other, other->getCollisionShape(),
+            btCollisionWorld::rayTestSingle(fromPose, reachPose, other, other->getCollisionShape(),
                                             other->getWorldTransform(), solid);
         }
         state->rayCheckStart = false;
@@ -1126,14 +1139,12 @@ void PhysicsSystem::StepRayBodies(float seconds) {
         if (insideOf) {
             end = from;  // Bullet pushes it out once it has rejoined
             rayContacts_.push_back({state, insideOf, inside.index, From(inside.at), From(inside.normal)});
-        } else if (solid.hasHit()) {
+        } else if (solid.hasHit() &&
+                   ContactFraction(solid, reach, b.getCcdSweptSphereRadius()) * reach.length() <= travel) {
             const btVector3 normal = solid.m_hitNormalWorld.normalized();
-            const btScalar approach = motion.dot(-normal);
-            const btScalar fraction =
-                std::max<btScalar>(0, solid.m_closestHitFraction - b.getCcdSweptSphereRadius() / approach);
-            end = from + motion * fraction;
+            end = from + reach * ContactFraction(solid, reach, b.getCcdSweptSphereRadius());
             const btCollisionObject* other = solid.m_collisionObject;
-            const btVector3 surface = from + motion * solid.m_closestHitFraction;
+            const btVector3 surface = from + reach * solid.m_closestHitFraction;
             btRigidBody* otherBody = btRigidBody::upcast(const_cast<btCollisionObject*>(other));
             const bool dynamic = otherBody && !otherBody->isStaticOrKinematicObject();
             const btVector3 arm = otherBody ? surface - otherBody->getCenterOfMassPosition() : btVector3(0, 0, 0);

@@ -40,6 +40,31 @@ TEST_F(ContinuousTest, ABulletAt800MetresPerSecondAndAThinWall) {
     }
 }
 
+// Steps that end with the centre exactly on a thick wall's face, or just short of it: a ray from a
+// point on a face finds nothing, so the body must stop before it comes to rest there.
+TEST_F(ContinuousTest, AStepEndingOnAFaceStillHitsIt) {
+    struct Case {
+        float speed;  // metres per second; a step is 0.02 s
+        float radius;
+    };
+    const Case cases[] = {{50.0f, 0.2f}, {45.0f, 0.2f}, {50.0f, 0.05f}, {49.0f, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " m/s, radius " << c.radius);
+        GameObject* wall = Box("Wall", Vector3(0, 0, 10), Vector3(10, 10, 2));  // face at z 9
+        GameObject* bullet = Ball("Bullet", Vector3(0, 0, 0), c.radius);
+        auto* body = Body(bullet);
+        body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
+        body->SetVelocity(Vector3(0, 0, c.speed));
+        world.Step(20);
+        EXPECT_EQ(Log(wall).Count("Hit Bullet"), 1);
+        EXPECT_EQ(Log(bullet).Count("Hit Wall"), 1);
+        EXPECT_LT(At(bullet).z, 9.0f) << "stopped in front of the face, not inside the wall";
+        Object::Destroy(wall);
+        Object::Destroy(bullet);
+        world.Step(1);
+    }
+}
+
 TEST_F(ContinuousTest, TheCollisionTellsTheImpact) {
     GameObject* wall = Box("Wall", Vector3(0, 0, 50), Vector3(20, 20, 0.2f));
     GameObject* bullet = Ball("Bullet", Vector3(0, 0, 0), 0.05f);
