@@ -16,11 +16,14 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/combat/DamageManager.h"
 #include "game/combat/GameManager.h"
 #include "game/combat/PlayerManager.h"
 #include "game/flight/AIController.h"
 #include "game/flight/AILook.h"
 #include "game/flight/EnemySpawner.h"
+#include "game/flight/FlightSystem.h"
+#include "game/flight/WeaponLauncher.h"
 #include "game/mission/Fuel.h"
 #include "game/mission/MissionInfo.h"
 #include "tests/support/LevelCheck.h"
@@ -244,4 +247,27 @@ TEST(FreeRoam, IsAnOpenMapWithAnAirfieldAndFuelButNoEnemiesOrGoal) {
     EXPECT_FALSE(mission->Notification->gameObject()->activeSelf());  // no objective is announced
     const std::vector<std::string> problems = DiagnosticLines(world.log().Lines());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST(MissionNine, FliesVeteransTougherAndFasterThanInterceptorsAndHeavyGuns) {
+    TestWorld world;
+    ASSERT_TRUE(world.LoadScene("MissionNine"));
+    world.Step(1);
+    int veterans = 0, heavyGuns = 0;
+    for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) {
+        const auto* damage = enemy->GetComponent<game::DamageManager>();
+        ASSERT_NE(damage, nullptr) << enemy->name();
+        if (const auto* flight = enemy->GetComponent<game::FlightSystem>()) {
+            if (damage->HP != 140) continue;
+            ++veterans;
+            EXPECT_GT(flight->SpeedMax, 92.0f);  // the interceptor's
+            const Transform* missiles = enemy->transform()->Find("Missiles");
+            ASSERT_NE(missiles, nullptr);
+            EXPECT_EQ(missiles->gameObject()->GetComponent<game::WeaponLauncher>()->AmmoMax, 4);
+        } else if (enemy->GetComponent<game::AILook>() && damage->HP == 320) {
+            ++heavyGuns;
+        }
+    }
+    EXPECT_EQ(veterans, 3);  // of the four jets placed in the level
+    EXPECT_EQ(heavyGuns, 10);
 }
