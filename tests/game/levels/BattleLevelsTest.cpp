@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,6 +56,8 @@ const Battle kBattles[] = {
     {"MissionSix", MissionInfo::Mission::MissionSix, 8, 20, 180, "KILL 20 ENEMIES IN 3 MINS"},
     {"MissionNine", MissionInfo::Mission::MissionNine, 9, 20, 120, "KILL 20 ENEMIES IN 2 MINS"},
 };
+
+void PrintTo(const Battle& b, std::ostream* os) { *os << b.scene; }
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
