@@ -24,6 +24,9 @@
 #ifndef CONTRAIL_CONTENT_DIR
 #define CONTRAIL_CONTENT_DIR "content"
 #endif
+#ifndef CONTRAIL_GENERATED_DIR
+#define CONTRAIL_GENERATED_DIR ""
+#endif
 
 namespace engine {
 namespace {
@@ -31,6 +34,12 @@ namespace {
 std::filesystem::path DefaultContent() {
     if (const char* env = std::getenv("CONTRAIL_CONTENT"); env && *env) return env;
     return CONTRAIL_CONTENT_DIR;
+}
+
+// What tools/contentgen made in the build tree: sounds, textures, terrains, meshes.
+std::filesystem::path DefaultGenerated() {
+    if (const char* env = std::getenv("CONTRAIL_GENERATED"); env && *env) return env;
+    return CONTRAIL_GENERATED_DIR;
 }
 
 }  // namespace
@@ -42,6 +51,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     double seconds = 10.0;
     std::optional<std::uint32_t> seed;
     std::string content = DefaultContent().string();
+    std::string generated = DefaultGenerated().string();
     std::string prefsFile = PreferenceStore::DefaultPath().string();
     int width = 1280;
     int height = 720;
@@ -53,6 +63,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     cli.add_option("--seconds", seconds, "Seconds of play to run headless")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "Seed of the engine's random numbers");
     cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--generated", generated, "Generated content folder, behind the content folder")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--prefs", prefsFile, "Stored preferences file");
     cli.add_option("--width", width, "Window or picture width in pixels")->check(CLI::Range(1, 16384));
     cli.add_option("--height", height, "Window or picture height in pixels")->check(CLI::Range(1, 16384));
@@ -79,6 +91,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     std::optional<Runtime> runtime;
     auto start = [&](RenderBackendKind backend) {
         Runtime::Options options{content, prefsFile};
+        options.generatedContent = generated;
         options.renderBackend = backend;
         // Sound for a player at a window; headless runs (tests, bots, the server) stay quiet.
         options.audio = backend == RenderBackendKind::Window ? AudioSystem::Output::Device : AudioSystem::Output::Null;

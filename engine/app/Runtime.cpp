@@ -21,11 +21,12 @@ Runtime::Runtime(const Options& options) {
     try {
         input_ = std::make_unique<InputSystem>(options.input);
         engine_->AddSystem(input_.get());
-        scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content));
+        scenes_ = std::make_unique<SceneManager>(*engine_, ContentPaths(options.content, options.generatedContent));
         ui_ = std::make_unique<UISystem>();
         engine_->AddSystem(ui_.get());
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
-        audio_ = std::make_unique<AudioSystem>(*engine_, options.content, options.audio);
+        audio_ = std::make_unique<AudioSystem>(*engine_, ContentPaths(options.content, options.generatedContent),
+                                               options.audio);
         device_ = std::make_unique<DeviceServices>(*engine_, options.recordServices);
         Handheld::SetRumbleHandler([input = input_.get()] { return input->Rumble(); });  // gamepads
         RenderSystem::Options render;
@@ -35,6 +36,7 @@ Runtime::Runtime(const Options& options) {
         render.fullscreen = options.fullscreen;
         render.frameTimes = options.frameTimes;
         render.content = options.content;
+        render.generatedContent = options.generatedContent;
         render_ = std::make_unique<RenderSystem>(render);
         engine_->AddSystem(render_.get());
     } catch (...) {

@@ -24,6 +24,7 @@ public:
     struct Options {
         std::filesystem::path content;
         std::filesystem::path prefsFile;  // empty: kept in memory only
+        std::filesystem::path generatedContent{};  // the build's generated content, behind content; empty: none
         AudioSystem::Output audio = AudioSystem::Output::Null;
         // Tests: addresses are recorded, not opened; analytics go to memory, not the user data folder.
         bool recordServices = false;

@@ -26,19 +26,35 @@ std::filesystem::path ContentPaths::Scene(std::string_view name) const {
     if (!IsSafeName(name) || name.find('/') != std::string_view::npos) {
         throw LoadError("'" + std::string(name) + "' is not a valid scene name");
     }
-    return root_ / "scenes" / (std::string(name) + ".json");
+    return Find(std::filesystem::path("scenes") / (std::string(name) + ".json"));
 }
 
 std::filesystem::path ContentPaths::Prefab(std::string_view name) const {
     if (!IsSafeName(name)) throw LoadError("'" + std::string(name) + "' is not a valid prefab name");
-    return root_ / "prefabs" / (std::string(name) + ".json");
+    return Find(std::filesystem::path("prefabs") / (std::string(name) + ".json"));
+}
+
+std::filesystem::path ContentPaths::Find(const std::filesystem::path& relative) const {
+    std::filesystem::path primary = root_ / relative;
+    if (generated_.empty()) return primary;
+    std::error_code error;
+    if (std::filesystem::exists(primary, error)) return primary;
+    std::filesystem::path made = generated_ / relative;
+    if (std::filesystem::exists(made, error)) return made;
+    return primary;
 }
 
 std::string ContentPaths::Display(const std::filesystem::path& file) const {
-    std::error_code error;
-    const auto relative = std::filesystem::relative(file, root_, error);
-    if (error || relative.empty() || relative.native().rfind("..", 0) == 0) return file.string();
-    return (std::filesystem::path("content") / relative).string();
+    auto under = [&](const std::filesystem::path& root, std::filesystem::path& relative) {
+        if (root.empty()) return false;
+        std::error_code error;
+        relative = std::filesystem::relative(file, root, error);
+        return !error && !relative.empty() && relative.native().rfind("..", 0) != 0;
+    };
+    std::filesystem::path relative;
+    if (under(root_, relative)) return (std::filesystem::path("content") / relative).string();
+    if (under(generated_, relative)) return (std::filesystem::path("generated") / relative).string();
+    return file.string();
 }
 
 }  // namespace engine

@@ -18,8 +18,8 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine, std::filesystem::path contentRoot, Output output)
-    : engine_(engine), clips_(std::move(contentRoot)) {
+AudioSystem::AudioSystem(Engine& engine, ContentPaths content, Output output)
+    : engine_(engine), clips_(std::move(content)) {
     if (output == Output::Device) {
         std::string why;
         if (auto openAl = OpenAlBackend::Open(why)) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/ContentPaths.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/EngineSystem.h"
@@ -38,7 +39,7 @@ public:
         bool loop = false;
     };
 
-    AudioSystem(Engine& engine, std::filesystem::path contentRoot, Output output);
+    AudioSystem(Engine& engine, ContentPaths content, Output output);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

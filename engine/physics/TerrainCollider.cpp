@@ -31,10 +31,13 @@ void TerrainCollider::Describe(TypeInfo<TerrainCollider>& t) {
     t.Field("resolution", &TerrainCollider::resolution);
     t.Field("size", &TerrainCollider::size);
     t.Field("heights", &TerrainCollider::heights);
+    t.Field("heightmap", &TerrainCollider::heightmap);
 }
 
 ColliderShape TerrainCollider::BuildShape(const Vector3& scale) const {
     ColliderShape out;
+    const int resolution = heightmap ? heightmap->resolution() : this->resolution;
+    const std::vector<float>& heights = heightmap ? heightmap->heights() : this->heights;
     const Vector3 extent = Vector3::Scale(size, bullet::Abs(scale));
     std::ostringstream problem;
     if (resolution < 2 ||

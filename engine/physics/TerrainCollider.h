@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/assets/Heightmap.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 
 // Ground as a heightfield: resolution × resolution samples, row by row along z, each row along x
 // (heights[z * resolution + x]), spread over size.x by size.z from the object's origin, each sample
-// a height in 0..1 times size.y. Static only.
+// a height in 0..1 times size.y. Static only. A heightmap file stands in for resolution and heights.
 class TerrainCollider final : public Collider {
 public:
     static void Describe(TypeInfo<TerrainCollider>& t);
@@ -19,6 +20,7 @@ public:
     int resolution = 2;
     Vector3 size = Vector3(100, 10, 100);
     std::vector<float> heights;
+    std::shared_ptr<const Heightmap> heightmap;  // "terrain:terrains/coast"; when set, used for the two above
 };
 
 }  // namespace engine

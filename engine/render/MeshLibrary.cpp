@@ -77,7 +77,7 @@ void AppendKey(std::string& key, const void* data, std::size_t size) {
 
 }  // namespace
 
-MeshLibrary::MeshLibrary(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {
+MeshLibrary::MeshLibrary(ContentPaths paths) : paths_(std::move(paths)) {
     auto missing = std::make_shared<Mesh>();
     missing->name = "missing";
     MeshBuilder builder(*missing);
@@ -119,13 +119,15 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view name) {
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Load(const std::string& name) {
-    const std::string display = "content/meshes/" + name + ".json";
+    const bool safe = !name.empty() && name.find("..") == std::string::npos;
+    const std::filesystem::path file = safe ? paths_.Find("meshes/" + name + ".json") : std::filesystem::path();
+    const std::string display = safe ? paths_.Display(file) : "content/meshes/" + name + ".json";
     auto fail = [&](const std::string& why) {
         Debug::Log("Mesh '" + name + "' couldn't be loaded: " + display + ": " + why + "; drawing a magenta box");
         return missing_;
     };
-    if (name.empty() || name.find("..") != std::string::npos) return fail("not a mesh name");
-    std::ifstream in(root_ / "meshes" / (name + ".json"));
+    if (!safe) return fail("not a mesh name");
+    std::ifstream in(file);
     if (!in) return fail("no such file");
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded()) return fail("not valid JSON");

@@ -7,18 +7,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/ContentPaths.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshPart.h"
 
 namespace engine {
 
 // Meshes by name, built once and shared: the procedural shapes ("box", "sphere", ...), mesh files
-// (content/meshes/NAME.json, {"parts": [parts]}) and composites of parts given inline, cached by
+// (content/meshes/NAME.json, else the generated content's meshes/NAME.json; {"parts": [parts]}) and composites of parts given inline, cached by
 // what they contain so that equal part lists become one mesh. A name that can't be made gives a
 // magenta box and one log line.
 class MeshLibrary {
 public:
-    explicit MeshLibrary(std::filesystem::path contentRoot);
+    explicit MeshLibrary(ContentPaths paths);
+    explicit MeshLibrary(std::filesystem::path contentRoot) : MeshLibrary(ContentPaths(std::move(contentRoot))) {}
 
     std::shared_ptr<const Mesh> Get(std::string_view name);
     std::shared_ptr<const Mesh> Composite(const std::vector<MeshPart>& parts);
@@ -30,7 +32,7 @@ public:
 private:
     std::shared_ptr<const Mesh> Load(const std::string& name);
 
-    std::filesystem::path root_;
+    ContentPaths paths_;
     std::unordered_map<std::string, std::shared_ptr<const Mesh>> byName_;
     std::unordered_map<std::string, std::shared_ptr<const Mesh>> composites_;
     std::shared_ptr<const Mesh> missing_;

@@ -14,16 +14,18 @@ void TerrainRenderer::Describe(TypeInfo<TerrainRenderer>& t) {
     t.Field("heights", &TerrainRenderer::heights);
     t.Field("bands", &TerrainRenderer::bands);
     t.Field("color", &Renderer::color);
+    t.Field("heightmap", &TerrainRenderer::heightmap);
 }
 
 const Mesh* TerrainRenderer::ResolveMesh(MeshLibrary&) {
     if (mesh_) return mesh_.get();
     mesh_ = std::make_shared<Mesh>();
     mesh_->name = "terrain";
-    const int n = std::max(2, resolution);
-    const bool filled = heights.size() >= static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    const std::vector<float>& samples = heightmap ? heightmap->heights() : heights;
+    const int n = std::max(2, heightmap ? heightmap->resolution() : resolution);
+    const bool filled = samples.size() >= static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     auto sample = [&](int x, int z) {
-        const float h = filled ? heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] : 0.0f;
+        const float h = filled ? samples[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] : 0.0f;
         return Vector3(size.x * static_cast<float>(x) / static_cast<float>(n - 1), h * size.y,
                        size.z * static_cast<float>(z) / static_cast<float>(n - 1));
     };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Heightmap.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/HeightBand.h"
 #include "engine/render/Renderer.h"
@@ -14,7 +15,8 @@ class Mesh;
 // Ground from a heightfield, laid out as TerrainCollider's: resolution × resolution samples, row by
 // row along z (heights[z * resolution + x]), over size.x by size.z from the object's origin, each
 // height 0..1 times size.y. Faces take the colour of the first band above their mean height.
-// Scene fields: "resolution", "size", "heights", "bands", "color".
+// A heightmap file ("heightmap": "terrain:terrains/coast") stands in for resolution and heights.
+// Scene fields: "resolution", "size", "heights", "bands", "color", "heightmap".
 class TerrainRenderer final : public Renderer {
 public:
     static void Describe(TypeInfo<TerrainRenderer>& t);
@@ -31,6 +33,7 @@ public:
         {0.75f, Color(0.45f, 0.42f, 0.38f)},  // rock
         {1.0f, Color(0.95f, 0.95f, 0.97f)},   // snow
     };
+    std::shared_ptr<const Heightmap> heightmap;  // when set, its resolution and heights are used
 
 private:
     std::shared_ptr<Mesh> mesh_;

@@ -30,7 +30,9 @@ std::filesystem::path TextureCache::Root() {
 
 std::shared_ptr<Texture> TextureCache::Load(std::string_view name) {
     const bool safe = ContentPaths::IsSafeName(name);
-    const std::filesystem::path file = Root() / name;
+    const std::filesystem::path file = !safe                          ? Root() / name
+                                       : SceneManager::HasInstance() ? SceneManager::Instance().paths().Find(name)
+                                                                     : Root() / name;
     // By file, so two content folders (tests, mods) never share an image by name.
     const std::string key = safe ? file.string() : std::string(name);
     Cache& cache = TheCache();

@@ -9,7 +9,7 @@ namespace engine {
 
 class Texture;
 
-// Images from content/ ("textures/logo.png"), decoded once per file (through ImageFile) and shared.
+// Images from content/ ("textures/logo.png"; else from the generated content), decoded once per file (through ImageFile) and shared.
 // A file that is missing or cannot be decoded gives one log line and a magenta stand-in.
 class TextureCache {
 public:

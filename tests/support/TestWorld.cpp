@@ -16,6 +16,7 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     engine::Random::InitState(options.seed);
     prefsFile_ = temp_.path() / "prefs.sqlite";
     engine::Runtime::Options runtime{options.content.value_or(ProjectContent()), prefsFile_};
+    runtime.generatedContent = options.generated.value_or(options.content ? std::filesystem::path() : GeneratedContent());
     runtime.renderBackend = options.render;
     runtime.width = options.width;
     runtime.height = options.height;
@@ -39,5 +40,7 @@ void TestWorld::StepSeconds(double seconds) {
 }
 
 std::filesystem::path TestWorld::ProjectContent() { return CONTRAIL_CONTENT_DIR; }
+
+std::filesystem::path TestWorld::GeneratedContent() { return CONTRAIL_GENERATED_DIR; }
 
 }  // namespace testing_support

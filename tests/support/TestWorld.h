@@ -23,6 +23,9 @@ public:
     struct Options {
         std::uint32_t seed = 1;
         std::optional<std::filesystem::path> content;  // default: the project's content/
+        // Behind content: default the build's generated content when content is the project's,
+        // none when a test brings its own content folder (so that folder is all it sees).
+        std::optional<std::filesystem::path> generated{};
         float frameDelta = 1.0f / 60.0f;
         engine::AudioSystem::Output audio = engine::AudioSystem::Output::Null;  // Device: OpenAL where it opens
         // Offscreen: real GL through EGL (llvmpipe), frames of width x height that tests can read.
@@ -58,6 +61,7 @@ public:
     float frameDelta() const { return frameDelta_; }
 
     static std::filesystem::path ProjectContent();
+    static std::filesystem::path GeneratedContent();  // what tools/contentgen made for this build
 
 private:
     TempDir temp_;
