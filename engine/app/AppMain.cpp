@@ -117,8 +117,9 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         options.renderBackend = backend;
         // Sound for a player at a window; headless runs (tests, bots, the server) stay quiet.
         options.audio = backend == RenderBackendKind::Window ? AudioSystem::Output::Device : AudioSystem::Output::Null;
-        // A player at a window uses its devices; headless runs are driven by a script or nothing.
-        options.input = backend == RenderBackendKind::Window ? InputSystem::Source::Live : InputSystem::Source::Scripted;
+        // A player at a window uses its devices; headless runs, and the bot's in a window, are
+        // driven by a script or nothing.
+        options.input = backend == RenderBackendKind::Window && !bot ? InputSystem::Source::Live : InputSystem::Source::Scripted;
         options.width = width;
         options.height = height;
         options.fullscreen = fullscreen;

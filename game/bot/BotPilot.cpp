@@ -54,6 +54,8 @@ constexpr float kRunHeight = 150.0f;  // metres over a target that holds still, 
 constexpr float kDiveFrom = 900.0f;   // metres short of it, where the dive starts
 constexpr float kSlowTarget = 20.0f;    // metres per second
 constexpr float kTargetRadius = 3.0f;  // metres around a target's middle that a shot still hits
+constexpr float kEvadeSeconds = 1.0f;  // a break turn when hit
+constexpr float kEvadeEvery = 4.0f;    // and not again sooner, so that the hunt goes on
 constexpr float kExtendFrom = 450.0f;  // metres: a point this near and off to the side is out of reach
 constexpr float kExtendTo = 800.0f;    // far enough to turn round and line up
 
@@ -91,6 +93,7 @@ void BotPilot::Start() {
         engine::Debug::Log("BotPilot on '", name(), "': no PlayerController and FlightSystem on its object; it flies nothing");
     }
     random_ = Seed != 0 ? static_cast<std::uint32_t>(Seed) : 1u;
+    lastHealth_ = health_ ? health_->HP : 0;
     scratch_.reserve(64);
     FindScenePieces();
 }
@@ -241,6 +244,20 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
         const Vector3 point(areaCentre_.x, ground + kCruiseHeight, areaCentre_.z);
         const Vector3 to = point - s.position;
         return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
+    }
+
+    // Just hit: break hard for a moment, up and round, to spoil the shooter's aim.
+    const int health = health_ ? health_->HP : 0;
+    if (health < lastHealth_ && evadeWait_ <= 0.0f) {
+        evadeFor_ = kEvadeSeconds;
+        evadeWait_ = kEvadeEvery;
+    }
+    lastHealth_ = health;
+    evadeWait_ -= dt;
+    if (evadeFor_ > 0.0f) {
+        evadeFor_ -= dt;
+        mode_ = Mode::Evade;
+        return WithPitch(transform()->right() * turnSign_, 15.0f);
     }
 
     // Low on fuel: through the nearest pickup, until the tank is full again.

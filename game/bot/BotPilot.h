@@ -23,11 +23,12 @@ class WeaponLauncher;
 // A stand-in for the player on the player's jet. It reads the level as a player reads the screen
 // (enemies, bunkers still marked by their arrow, fuel pickups, the flight area, the ground, its own
 // fuel and health) and flies only through the fingers or tilt a person would use (BotFingers).
-// Priorities: clear the ground and buildings ahead, stay inside the flight area, refuel when low,
-// else hunt the nearest target (bunkers first in Invasion), leading it and firing when the nose is on.
+// Priorities: clear the ground and buildings ahead, stay inside the flight area, break away for a
+// moment when hit, refuel when low, else hunt the nearest target (bunkers first in Invasion),
+// leading it and firing when the nose is on.
 class BotPilot final : public engine::Behaviour {
 public:
-    enum class Mode { Waiting, Climb, ReturnToArea, Refuel, Attack, Patrol };
+    enum class Mode { Waiting, Climb, ReturnToArea, Evade, Refuel, Attack, Patrol };
 
     static void Describe(engine::TypeInfo<BotPilot>& t);
 
@@ -110,6 +111,9 @@ private:
     float retargetIn_ = 0.0f;
     float patrolFor_ = 0.0f;
     float switchWait_ = 0.0f;
+    float evadeFor_ = 0.0f;
+    float evadeWait_ = 0.0f;
+    int lastHealth_ = 0;
     engine::Vector2 aimSum_;  // degrees times seconds the nose has stayed off the point
     float turnSign_ = 1.0f;
     float lastClimb_ = 0.0f;  // degrees, the frame before
