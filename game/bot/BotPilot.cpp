@@ -16,6 +16,7 @@
 #include "game/combat/DamageManager.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/MoverBullet.h"
+#include "game/flight/MoverMissile.h"
 #include "game/flight/PlayerController.h"
 #include "game/flight/WeaponController.h"
 #include "game/flight/WeaponLauncher.h"
@@ -54,6 +55,8 @@ constexpr float kRunHeight = 150.0f;  // metres over a target that holds still, 
 constexpr float kDiveFrom = 900.0f;   // metres short of it, where the dive starts
 constexpr float kSlowTarget = 20.0f;    // metres per second
 constexpr float kTargetRadius = 3.0f;  // metres around a target's middle that a shot still hits
+constexpr float kMissileCheckSeconds = 0.1f;
+constexpr float kMissileBreakRange = 900.0f;  // metres: a homing missile nearer than this is dodged
 constexpr float kEvadeSeconds = 1.0f;  // a break turn when hit
 constexpr float kEvadeEvery = 4.0f;    // and not again sooner, so that the hunt goes on
 constexpr float kExtendFrom = 450.0f;  // metres: a point this near and off to the side is out of reach
@@ -244,6 +247,23 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
         const Vector3 point(areaCentre_.x, ground + kCruiseHeight, areaCentre_.z);
         const Vector3 to = point - s.position;
         return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
+    }
+
+    // A missile homing on the jet: break across its path, so that it falls out of its seeker's cone.
+    missileCheckIn_ -= dt;
+    if (missileCheckIn_ <= 0.0f) {
+        missileCheckIn_ = kMissileCheckSeconds;
+        threat_ = IncomingMissile(s);
+    }
+    if (const GameObject* missile = threat_.get()) {
+        const Vector3 from = missile->transform()->position() - s.position;
+        if (from.magnitude() < kMissileBreakRange) {
+            mode_ = Mode::Evade;
+            // Turn toward the side the missile is already off to; a missile dead behind picks the turn in hand.
+            const Vector3 across = Vector3::Cross(Vector3::up, Flat(from)).normalized();
+            const float side = Vector3::Dot(across, Flat(s.forward)) >= 0.0f ? 1.0f : -1.0f;
+            return WithPitch(across * side, 10.0f);
+        }
     }
 
     // Just hit: break hard for a moment, up and round, to spoil the shooter's aim.
@@ -454,6 +474,24 @@ float BotPilot::ClearAhead(const Sight& s, float reach) const {
         travelled += 0.05f;
     }
     return reach;
+}
+
+// The nearest missile that homes on this jet and is closing on it.
+GameObject* BotPilot::IncomingMissile(const Sight& s) const {
+    GameObject::FindGameObjectsWithTag("Bullet", scratch_);
+    GameObject* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (GameObject* projectile : scratch_) {
+        const auto* missile = projectile->GetComponent<MoverMissile>();
+        if (!missile || missile->Target.get() != gameObject()) continue;
+        const Vector3 from = projectile->transform()->position() - s.position;
+        const float distance = from.magnitude();
+        if (distance < nearestDistance && Vector3::Dot(projectile->transform()->forward(), from) < 0.0f) {
+            nearest = projectile;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 GameObject* BotPilot::NearestFuel(const Sight& s) const {

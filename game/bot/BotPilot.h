@@ -23,8 +23,8 @@ class WeaponLauncher;
 // A stand-in for the player on the player's jet. It reads the level as a player reads the screen
 // (enemies, bunkers still marked by their arrow, fuel pickups, the flight area, the ground, its own
 // fuel and health) and flies only through the fingers or tilt a person would use (BotFingers).
-// Priorities: clear the ground and buildings ahead, stay inside the flight area, break away for a
-// moment when hit, refuel when low, else hunt the nearest target (bunkers first in Invasion),
+// Priorities: clear the ground and buildings ahead, stay inside the flight area, dodge a missile
+// homing on it and break away for a moment when hit, refuel when low, else hunt the nearest target (bunkers first in Invasion),
 // leading it and firing when the nose is on.
 class BotPilot final : public engine::Behaviour {
 public:
@@ -70,6 +70,7 @@ private:
     float HeightOver(const engine::Vector3& point, float reach) const;  // metres to the first solid below
     float ClearAhead(const Sight& s, float reach) const;               // metres to the first solid ahead
     engine::GameObject* NearestFuel(const Sight& s) const;
+    engine::GameObject* IncomingMissile(const Sight& s) const;
     void ChooseTarget(const Sight& s);
     float TargetCost(const Sight& s, engine::GameObject& candidate) const;
     engine::Vector3 LeadPoint(const Sight& s, engine::GameObject& aim) const;
@@ -96,6 +97,7 @@ private:
     Mode mode_ = Mode::Waiting;
     engine::Ref<engine::GameObject> target_;
     engine::Ref<engine::GameObject> pickup_;
+    engine::Ref<engine::GameObject> threat_;  // a missile homing on the jet
     engine::Vector3 aim_;
     engine::Vector3 want_;
     engine::Vector3 patrolPoint_;
@@ -112,6 +114,7 @@ private:
     float patrolFor_ = 0.0f;
     float switchWait_ = 0.0f;
     float evadeFor_ = 0.0f;
+    float missileCheckIn_ = 0.0f;
     float evadeWait_ = 0.0f;
     int lastHealth_ = 0;
     engine::Vector2 aimSum_;  // degrees times seconds the nose has stayed off the point
