@@ -44,7 +44,8 @@ void FuelPickups() {
     for (int i = 0; i < 3; ++i) {
         GameObject* pickup = GameObject::Create("FuelPickup");
         pickup->SetTag("Fuel");
-        pickup->transform()->SetPosition(Vector3(-500.0f + 500.0f * static_cast<float>(i), 30.0f, 300.0f * static_cast<float>(i - 1)));
+        pickup->transform()->SetPosition(
+            Vector3(-500.0f + 500.0f * static_cast<float>(i), 30.0f, 300.0f * static_cast<float>(i - 1)));
         auto* trigger = pickup->AddComponent<SphereCollider>();
         trigger->radius = 15.0f;
         trigger->isTrigger = true;
@@ -75,7 +76,8 @@ void BotBattle60s(benchmark::State& state) {
     const int jets = static_cast<int>(state.range(0));
     for (auto _ : state) {
         TestWorld world;
-        Battle battle({.enemies = jets, .gunEmplacements = jets > 0 ? 2 : 0, .spawner = jets > 0, .areaHalfSize = 1500.0f});
+        Battle battle(
+            {.enemies = jets, .gunEmplacements = jets > 0 ? 2 : 0, .spawner = jets > 0, .areaHalfSize = 1500.0f});
         FuelPickups();
         battle.player->AddComponent<CountFrom>();
         battle.player->AddComponent<game::BotPilot>();

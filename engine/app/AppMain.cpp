@@ -119,7 +119,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         options.audio = backend == RenderBackendKind::Window ? AudioSystem::Output::Device : AudioSystem::Output::Null;
         // A player at a window uses its devices; headless runs, and the bot's in a window, are
         // driven by a script or nothing.
-        options.input = backend == RenderBackendKind::Window && !bot ? InputSystem::Source::Live : InputSystem::Source::Scripted;
+        const bool live = backend == RenderBackendKind::Window && !bot;
+        options.input = live ? InputSystem::Source::Live : InputSystem::Source::Scripted;
         options.width = width;
         options.height = height;
         options.fullscreen = fullscreen;
@@ -169,7 +170,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
             if (atMenu && inLevel) break;
             inLevel = inLevel || !atMenu;
         }
-        std::printf("%s\n", botHooks.summary(static_cast<double>(run) * static_cast<double>(runner.frameDelta())).c_str());
+        const double played = static_cast<double>(run) * static_cast<double>(runner.frameDelta());
+        std::printf("%s\n", botHooks.summary(played).c_str());
         std::fflush(stdout);
     } else {
         HeadlessRunner runner(runtime->engine());

@@ -49,18 +49,18 @@ constexpr float kAimDegrees = 8.0f;  // off the nose, where aiming starts
 constexpr float kHardTurn = 25.0f;   // degrees of heading still to turn that make a hard turn
 constexpr float kTurnBank = 80.0f;
 constexpr float kTurnPull = 0.75f;
-constexpr float kBankPerDrag = 131.0f;   // degrees of bank a steady full drag holds against the levelling
-constexpr float kClimbPerDrag = 87.0f;   // degrees of climb likewise
-constexpr float kRunHeight = 150.0f;  // metres over a target that holds still, where a run on it starts
-constexpr float kDiveFrom = 900.0f;   // metres short of it, where the dive starts
+constexpr float kBankPerDrag = 131.0f;  // degrees of bank a steady full drag holds against the levelling
+constexpr float kClimbPerDrag = 87.0f;  // degrees of climb likewise
+constexpr float kRunHeight = 150.0f;    // metres over a target that holds still, where a run on it starts
+constexpr float kDiveFrom = 900.0f;     // metres short of it, where the dive starts
 constexpr float kSlowTarget = 20.0f;    // metres per second
-constexpr float kTargetRadius = 3.0f;  // metres around a target's middle that a shot still hits
+constexpr float kTargetRadius = 3.0f;   // metres around a target's middle that a shot still hits
 constexpr float kMissileCheckSeconds = 0.1f;
 constexpr float kMissileBreakRange = 900.0f;  // metres: a homing missile nearer than this is dodged
-constexpr float kEvadeSeconds = 1.0f;  // a break turn when hit
-constexpr float kEvadeEvery = 4.0f;    // and not again sooner, so that the hunt goes on
-constexpr float kExtendFrom = 450.0f;  // metres: a point this near and off to the side is out of reach
-constexpr float kExtendTo = 800.0f;    // far enough to turn round and line up
+constexpr float kEvadeSeconds = 1.0f;         // a break turn when hit
+constexpr float kEvadeEvery = 4.0f;           // and not again sooner, so that the hunt goes on
+constexpr float kExtendFrom = 450.0f;         // metres: a point this near and off to the side is out of reach
+constexpr float kExtendTo = 800.0f;           // far enough to turn round and line up
 
 float Clamp1(float v) { return Mathf::Clamp(v, -1.0f, 1.0f); }
 
@@ -93,7 +93,8 @@ void BotPilot::Start() {
     health_ = GetComponent<DamageManager>();
     body_ = GetComponent<engine::Rigidbody>();
     if (!controls_ || !flight_) {
-        engine::Debug::Log("BotPilot on '", name(), "': no PlayerController and FlightSystem on its object; it flies nothing");
+        engine::Debug::Log("BotPilot on '", name(),
+                           "': no PlayerController and FlightSystem on its object; it flies nothing");
     }
     random_ = Seed != 0 ? static_cast<std::uint32_t>(Seed) : 1u;
     lastHealth_ = health_ ? health_->HP : 0;
@@ -116,8 +117,9 @@ void BotPilot::FindScenePieces() {
         }
     }
     if (!bound_) {
-        engine::Debug::Log("BotPilot on '", name(),
-                           "': no flight area (an object tagged \"Bound\" with a box or sphere collider); it flies without one");
+        engine::Debug::Log(
+            "BotPilot on '", name(),
+            "': no flight area (an object tagged \"Bound\" with a box or sphere collider); it flies without one");
     }
     const MissionInfo* mission = MissionInfo::instance.get();
     invasion_ = mission && mission->mission == MissionInfo::Mission::Invasion;
@@ -164,11 +166,17 @@ void BotPilot::PlaceFingers() {
     };
     // The steering finger stays above the throttle strip (50 px) and below the top strip (100 px).
     const float margin = BotFingers::kRehomeDistance + 10.0f;
-    const Vector2 home = pick({{w * 0.25f, h * 0.5f}, {w * 0.25f, h * 0.4f}, {w * 0.15f, h * 0.45f},
-                               {w * 0.35f, h * 0.55f}, {w * 0.25f, h * 0.65f}},
+    const Vector2 home = pick({{w * 0.25f, h * 0.5f},
+                               {w * 0.25f, h * 0.4f},
+                               {w * 0.15f, h * 0.45f},
+                               {w * 0.35f, h * 0.55f},
+                               {w * 0.25f, h * 0.65f}},
                               margin, "steering");
-    const Vector2 fire = pick({{w * 0.75f, h * 0.5f}, {w * 0.75f, h * 0.3f}, {w * 0.65f, h * 0.6f},
-                               {w * 0.9f, h * 0.5f}, {w * 0.6f, h * 0.2f}},
+    const Vector2 fire = pick({{w * 0.75f, h * 0.5f},
+                               {w * 0.75f, h * 0.3f},
+                               {w * 0.65f, h * 0.6f},
+                               {w * 0.9f, h * 0.5f},
+                               {w * 0.6f, h * 0.2f}},
                               4.0f, "fire");
     fingers_.Begin(engine::Screen::width(), engine::Screen::height(), Progress::IsGyroControl(), home, fire);
 }
@@ -560,7 +568,8 @@ Vector3 BotPilot::LeadPoint(const Sight& s, GameObject& aim) const {
     if (const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr) {
         if (launcher->Seeker) return at;  // the missile homes by itself
         if (GameObject* projectile = launcher->Missile.get()) {
-            if (const auto* mover = projectile->GetComponent<MoverBullet>(); mover && mover->Speed > 1.0f) speed = mover->Speed;
+            if (const auto* mover = projectile->GetComponent<MoverBullet>(); mover && mover->Speed > 1.0f)
+                speed = mover->Speed;
         }
     }
     Vector3 point = at;

@@ -24,8 +24,8 @@ class WeaponLauncher;
 // (enemies, bunkers still marked by their arrow, fuel pickups, the flight area, the ground, its own
 // fuel and health) and flies only through the fingers or tilt a person would use (BotFingers).
 // Priorities: clear the ground and buildings ahead, stay inside the flight area, dodge a missile
-// homing on it and break away for a moment when hit, refuel when low, else hunt the nearest target (bunkers first in Invasion),
-// leading it and firing when the nose is on.
+// homing on it and break away for a moment when hit, refuel when low, else hunt the nearest target (bunkers first in
+// Invasion), leading it and firing when the nose is on.
 class BotPilot final : public engine::Behaviour {
 public:
     enum class Mode { Waiting, Climb, ReturnToArea, Evade, Refuel, Attack, Patrol };
@@ -49,7 +49,7 @@ public:
     engine::GameObject* target() const { return target_.get(); }
     bool firing() const { return firing_; }
     const BotFingers& fingers() const { return fingers_; }
-    float altitude() const { return altitude_; }  // over what lies below, as the last ray saw it
+    float altitude() const { return altitude_; }           // over what lies below, as the last ray saw it
     const engine::Vector3& want() const { return want_; }  // the direction it last steered for
     bool extending() const { return extending_; }
     float floor() const { return floor_; }
@@ -68,7 +68,7 @@ private:
     void PlaceFingers();
     bool Inside(const engine::Vector3& point) const;
     float HeightOver(const engine::Vector3& point, float reach) const;  // metres to the first solid below
-    float ClearAhead(const Sight& s, float reach) const;               // metres to the first solid ahead
+    float ClearAhead(const Sight& s, float reach) const;                // metres to the first solid ahead
     engine::GameObject* NearestFuel(const Sight& s) const;
     engine::GameObject* IncomingMissile(const Sight& s) const;
     void ChooseTarget(const Sight& s);

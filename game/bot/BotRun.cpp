@@ -21,8 +21,8 @@ void BotRun::Attach(std::uint32_t seed) {
     }
     auto* pilot = controls->gameObject()->AddComponent<BotPilot>();
     pilot->Seed = static_cast<int>(seed & 0x7fffffffu);
-    engine::Debug::Log("Bot flying '", controls->gameObject()->name(), "' in '", engine::SceneManager::GetActiveScene().name,
-                       "'");
+    engine::Debug::Log("Bot flying '", controls->gameObject()->name(), "' in '",
+                       engine::SceneManager::GetActiveScene().name, "'");
 }
 
 void BotRun::Observe(const MissionInfo& mission) {
@@ -40,7 +40,8 @@ std::string BotRun::Summary(double secondsPlayed) {
     std::snprintf(seconds, sizeof seconds, "%.2f", secondsPlayed);
     return "bot: scene '" + (scene_.empty() ? std::string("(no level)") : scene_) + "', " + seconds + " s played, " +
            std::to_string(kills_) + " kills, " + std::to_string(bunkers_) + " bunkers, Mission " +
-           std::to_string(missionBefore_) + " -> " + std::to_string(after) + ", last notification \"" + notification_ + "\"";
+           std::to_string(missionBefore_) + " -> " + std::to_string(after) + ", last notification \"" + notification_ +
+           "\"";
 }
 
 void BotRun::Reset() {

@@ -16,14 +16,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/combat/GameUI.h"
-#include "game/flight/WeaponController.h"
-#include "game/flight/WeaponLauncher.h"
 #include "game/bot/BotPilot.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/GameUI.h"
 #include "game/flight/AIController.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/PlayerController.h"
+#include "game/flight/WeaponController.h"
+#include "game/flight/WeaponLauncher.h"
 #include "game/mission/Fuel.h"
 #include "game/mission/MissionInfo.h"
 #include "tests/support/Battle.h"
@@ -46,7 +46,8 @@ std::vector<GameObject*> FuelPickups() {
     for (int i = 0; i < 3; ++i) {
         GameObject* pickup = GameObject::Create("FuelPickup");
         pickup->SetTag("Fuel");
-        pickup->transform()->SetPosition(Vector3(-500.0f + 500.0f * static_cast<float>(i), 30.0f, 300.0f * static_cast<float>(i - 1)));
+        pickup->transform()->SetPosition(
+            Vector3(-500.0f + 500.0f * static_cast<float>(i), 30.0f, 300.0f * static_cast<float>(i - 1)));
         auto* trigger = pickup->AddComponent<SphereCollider>();
         trigger->radius = 15.0f;
         trigger->isTrigger = true;
@@ -64,7 +65,6 @@ GameObject* Drone(Battle& battle, const Vector3& at) {
     drone->GetComponent<Rigidbody>()->isKinematic = true;
     return drone;
 }
-
 
 struct Steering {
     const char* control;
@@ -132,7 +132,8 @@ TEST(BotPilot, ShootsDownTargetsAndTheKillsCount) {
     Battle battle({.areaHalfSize = 2000.0f});
     FuelPickups();
     std::vector<Ref<GameObject>> drones;
-    for (int i = 0; i < 3; ++i) drones.emplace_back(Drone(battle, Vector3(-600.0f + 600.0f * static_cast<float>(i), 250.0f, 500.0f)));
+    for (int i = 0; i < 3; ++i)
+        drones.emplace_back(Drone(battle, Vector3(-600.0f + 600.0f * static_cast<float>(i), 250.0f, 500.0f)));
     battle.player->AddComponent<BotPilot>();
     const auto down = [&] {
         int n = 0;
@@ -215,8 +216,8 @@ TEST_P(BotPilotMission, PlayedToItsEndTheLadderMovesOnAndTheLevelHandsBackToTheM
         if (game::MissionInfo* mission = game::MissionInfo::instance.get()) result = mission->Notification->Content;
         backAtMenu = SceneManager::GetActiveScene().buildIndex == 0;
     }
-    EXPECT_TRUE(backAtMenu) << "kills " << battle.mission->KillCount << ", bunkers " << battle.mission->BunkerDestoryCount
-                            << (jet ? "" : ", the jet lost");
+    EXPECT_TRUE(backAtMenu) << "kills " << battle.mission->KillCount << ", bunkers "
+                            << battle.mission->BunkerDestoryCount << (jet ? "" : ", the jet lost");
     EXPECT_EQ(result, "Mission Complete Return to base");
     EXPECT_EQ(PlayerPrefs::GetInt("Mission"), m.ladderBefore + 1);
 }
@@ -254,7 +255,7 @@ TEST(BotPilot, HandsOffWhileThePlayerCannotFly) {
     world.StepSeconds(1.0);
     EXPECT_GT(Input::touchCount(), 0) << "steering";
     battle.controls->Active = false;  // the game manager's pause and game over do this
-    world.Step(3);  // the bot lifts its fingers, the game lists the lift once more, then nothing
+    world.Step(3);                    // the bot lifts its fingers, the game lists the lift once more, then nothing
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(pilot->mode(), BotPilot::Mode::Waiting);
     battle.controls->Active = true;

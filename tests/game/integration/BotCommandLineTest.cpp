@@ -41,7 +41,8 @@ TEST_F(BotCommandLine, OutsideALevelItFliesNothingAndStillSumsUp) {
 TEST_F(BotCommandLine, ModernCityIsPlayedToTheMenuAndTheSummaryTellsTheWin) {
     {
         TestWorld world;
-        if (!world.scenes().buildList().IndexOf("ModernCity")) GTEST_SKIP() << "ModernCity is not in content/build.json yet";
+        if (!world.scenes().buildList().IndexOf("ModernCity"))
+            GTEST_SKIP() << "ModernCity is not in content/build.json yet";
     }
     {
         engine::PreferenceStore store(prefs());

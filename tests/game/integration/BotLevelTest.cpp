@@ -40,8 +40,9 @@ bool PlayToTheEnd(TestWorld& world, const std::string& scene, double seconds) {
 // What a level must never write while it is played: load and scene faults, missing pieces, calls
 // that found nothing, physics refusing what it was given.
 std::vector<std::string> ErrorLines(const BufferLogSink& log) {
-    static const char* const kMarks[] = {"couldn't", "is not set", "rror", "not a number", "left out of the simulation",
-                                         "no NetworkView", "has no ", "threw"};
+    static const char* const kMarks[] = {
+        "couldn't",       "is not set", "rror", "not a number", "left out of the simulation",
+        "no NetworkView", "has no ",    "threw"};
     std::vector<std::string> errors;
     for (const std::string& line : log.Lines()) {
         for (const char* mark : kMarks) {
