@@ -24,8 +24,8 @@ class WeaponLauncher;
 // (enemies, bunkers still marked by their arrow, fuel pickups, the flight area, the ground, its own
 // fuel and health) and flies only through the fingers or tilt a person would use (BotFingers).
 // Priorities: clear the ground and buildings ahead, stay inside the flight area, dodge a missile
-// homing on it and break away for a moment when hit, refuel when low, else hunt the nearest target (bunkers first in
-// Invasion), leading it and firing when the nose is on.
+// homing on it and break away for a moment when hit, refuel when low, else hunt the nearest
+// target (bunkers first in Invasion), leading it and firing when the nose is on.
 class BotPilot final : public engine::Behaviour {
 public:
     enum class Mode { Waiting, Climb, ReturnToArea, Evade, Refuel, Attack, Patrol };
@@ -36,8 +36,8 @@ public:
     float FuelLow = 45.0f;       // goes for a pickup below this
     float SafeAltitude = 60.0f;  // metres over what lies below, kept except to take a pickup
     float LookAhead = 5.0f;      // seconds of flight ahead checked against the flight area's edge
-    float FireRange = 700.0f;
-    float FireAngle = 1.0f;  // degrees between the nose and the lead point, widened for near targets
+    float FireRange = 700.0f;    // metres
+    float FireAngle = 1.0f;      // degrees between the nose and the lead point, widened for near targets
 
     // Callbacks
     void Start() override;
@@ -51,8 +51,8 @@ public:
     const BotFingers& fingers() const { return fingers_; }
     float altitude() const { return altitude_; }           // over what lies below, as the last ray saw it
     const engine::Vector3& want() const { return want_; }  // the direction it last steered for
-    bool extending() const { return extending_; }
-    float floor() const { return floor_; }
+    bool extending() const { return extending_; }          // flying on, away from a point too near to turn onto
+    float floor() const { return floor_; }                 // this frame's lowest height over the ground
 
     static constexpr float kCruiseHeight = 250.0f;  // over the ground, when patrolling or returning
 
