@@ -54,6 +54,8 @@ constexpr float kClimbPerDrag = 87.0f;  // degrees of climb likewise
 constexpr float kRunHeight = 150.0f;    // metres over a target that holds still, where a run on it starts
 constexpr float kDiveFrom = 900.0f;     // metres short of it, where the dive starts
 constexpr float kSlowTarget = 20.0f;    // metres per second
+constexpr float kJetRadius = 5.0f;      // the same for a jet, wings and all
+constexpr float kLeadWithin = 20.0f;    // degrees off the nose inside which a moving jet is led
 constexpr float kTargetRadius = 3.0f;   // metres around a target's middle that a shot still hits
 constexpr float kMissileCheckSeconds = 0.1f;
 constexpr float kMissileBreakRange = 900.0f;  // metres: a homing missile nearer than this is dodged
@@ -324,7 +326,10 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
         const auto* body = target->GetComponent<engine::Rigidbody>();
         if (!body || body->velocity().magnitude() < kSlowTarget) return Approach(s, aim_, kRunHeight);
         extending_ = false;
-        const Vector3 to = aim_ - s.position;
+        // Far off the nose, chase the jet itself: the lead point swings too fast to turn after.
+        const Vector3 at = target->transform()->position();
+        const Vector3 to =
+            Vector3::Angle(s.forward, at - s.position) > kLeadWithin ? at - s.position : aim_ - s.position;
         return to.magnitude() > 1.0f ? to.normalized() : s.forward;
     }
 
@@ -444,13 +449,15 @@ bool BotPilot::OnTarget(const Sight& s) const {
     if (distance > FireRange || distance < 1.0f) return false;
     const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr;
     if (launcher && launcher->Seeker) return launcher->target.get() == target_.get();
-    const float allowed = FireAngle + std::atan(kTargetRadius / distance) * kDeg;
+    const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
+    const float allowed = FireAngle + std::atan(radius / distance) * kDeg;
     return Vector3::Angle(s.forward, to) < allowed;
 }
 
 bool BotPilot::Inside(const Vector3& point) const { return bound_ && bound_->ContainsPoint(point); }
 
-// Rays see triggers too (the flight area, pickups, rings): step through them to the first solid.
+// Rays see triggers too (the flight area, pickups, rings) and shots in flight: step through them to
+// the first solid.
 float BotPilot::HeightOver(const Vector3& point, float reach) const {
     Vector3 origin = point;
     float travelled = 0.0f;
@@ -458,7 +465,7 @@ float BotPilot::HeightOver(const Vector3& point, float reach) const {
         const auto hit = Physics::Raycast(origin, Vector3::down, reach - travelled);
         if (!hit) return reach;
         travelled += hit->distance;
-        if (!hit->collider->isTrigger) return travelled;
+        if (!hit->collider->isTrigger && !hit->collider->CompareTag("Bullet")) return travelled;
         origin = hit->point + Vector3::down * 0.05f;
         travelled += 0.05f;
     }
@@ -477,7 +484,9 @@ float BotPilot::ClearAhead(const Sight& s, float reach) const {
         // The target itself may be dived on until the last second.
         const GameObject* target = target_.get();
         const bool isTarget = target && (object == target || object->transform()->IsChildOf(target->transform()));
-        if (!hit->collider->isTrigger && !(isTarget && travelled > s.speed)) return travelled;
+        // Shots in flight (its own, mostly) are no obstacle.
+        const bool shot = object->CompareTag("Bullet");
+        if (!hit->collider->isTrigger && !shot && !(isTarget && travelled > s.speed)) return travelled;
         origin = hit->point + direction * 0.05f;
         travelled += 0.05f;
     }
