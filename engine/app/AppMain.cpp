@@ -1,6 +1,7 @@
 #include "engine/app/AppMain.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +17,11 @@
 #include "engine/app/WindowRunner.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/Random.h"
 #include "engine/core/StreamLogSink.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #ifndef CONTRAIL_CONTENT_DIR
@@ -42,6 +45,16 @@ std::filesystem::path DefaultGenerated() {
     return CONTRAIL_GENERATED_DIR;
 }
 
+// For --bot: hands every newly loaded scene to the game's bot, which flies the levels.
+class BotAttacher final : public EngineSystem {
+public:
+    explicit BotAttacher(std::uint32_t seed) : seed_(seed) {}
+    void OnSceneLoaded() override { CurrentBotHooks().attach(seed_); }
+
+private:
+    std::uint32_t seed_;
+};
+
 }  // namespace
 
 int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
@@ -58,6 +71,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     bool fullscreen = false;
     std::string screenshot;
     bool frameTimes = false;
+    bool bot = false;
     cli.add_flag("--headless", headless, "Run without a window, stepping frames at 1/60 s");
     cli.add_option("--scene", scene, "Scene of the build list to open (default: build index 0)");
     cli.add_option("--seconds", seconds, "Seconds of play to run headless")->check(CLI::NonNegativeNumber);
@@ -71,6 +85,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     cli.add_flag("--fullscreen", fullscreen, "Fill the display");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the run's last frame (offscreen when headless)");
     cli.add_flag("--frame-times", frameTimes, "Log the frame time, renderer time and draw calls each second");
+    cli.add_flag("--bot", bot, "A bot flies the player's jet in every level; headless, the run ends back at the menu");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -86,8 +101,15 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
 
     RegisterEngineTypes();
     if (registerGameTypes) registerGameTypes();
-    Random::InitState(seed ? *seed : std::random_device{}());
+    const std::uint32_t runSeed = seed ? *seed : std::random_device{}();
+    Random::InitState(runSeed);
+    const BotHooks botHooks = CurrentBotHooks();
+    if (bot && (!botHooks.attach || !botHooks.summary)) {
+        std::fprintf(stderr, "contrail: --bot: this game offers no bot\n");
+        return 2;
+    }
 
+    std::optional<BotAttacher> botAttacher;  // outlives the runtime, whose engine calls it
     std::optional<Runtime> runtime;
     auto start = [&](RenderBackendKind backend) {
         Runtime::Options options{content, prefsFile};
@@ -95,8 +117,10 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         options.renderBackend = backend;
         // Sound for a player at a window; headless runs (tests, bots, the server) stay quiet.
         options.audio = backend == RenderBackendKind::Window ? AudioSystem::Output::Device : AudioSystem::Output::Null;
-        // A player at a window uses its devices; headless runs are driven by a script or nothing.
-        options.input = backend == RenderBackendKind::Window ? InputSystem::Source::Live : InputSystem::Source::Scripted;
+        // A player at a window uses its devices; headless runs, and the bot's in a window, are
+        // driven by a script or nothing.
+        const bool live = backend == RenderBackendKind::Window && !bot;
+        options.input = live ? InputSystem::Source::Live : InputSystem::Source::Scripted;
         options.width = width;
         options.height = height;
         options.fullscreen = fullscreen;
@@ -117,6 +141,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         return 2;
     }
     if (!screenshot.empty()) runtime->render().SetScreenshotOnExit(screenshot);
+    if (bot) runtime->engine().AddSystem(&botAttacher.emplace(runSeed));
     SceneManager& scenes = runtime->scenes();
     const std::string first =
         scene.empty() && !scenes.buildList().scenes().empty() ? scenes.buildList().scenes().front() : scene;
@@ -131,6 +156,23 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         const std::int64_t frames = runner.Run(cli.count("--seconds") > 0 ? seconds : -1.0);
         std::fprintf(stderr, "contrail: '%s' ran %lld frames in a window\n", SceneManager::GetActiveScene().name.c_str(),
                      static_cast<long long>(frames));
+        if (bot) std::printf("%s\n", botHooks.summary(static_cast<double>(Time::unscaledTime())).c_str());
+    } else if (bot) {
+        // Until the seconds are up, or until a level hands back to the menu at build position 0.
+        HeadlessRunner runner(runtime->engine());
+        const auto frames = static_cast<std::int64_t>(std::llround(seconds / static_cast<double>(runner.frameDelta())));
+        bool inLevel = SceneManager::GetActiveScene().buildIndex != 0;
+        std::int64_t run = 0;
+        while (run < frames && !runtime->engine().quitRequested()) {
+            runner.Step();
+            ++run;
+            const bool atMenu = SceneManager::GetActiveScene().buildIndex == 0;
+            if (atMenu && inLevel) break;
+            inLevel = inLevel || !atMenu;
+        }
+        const double played = static_cast<double>(run) * static_cast<double>(runner.frameDelta());
+        std::printf("%s\n", botHooks.summary(played).c_str());
+        std::fflush(stdout);
     } else {
         HeadlessRunner runner(runtime->engine());
         const auto wallStart = std::chrono::steady_clock::now();

@@ -1,0 +1,613 @@
+#include "game/bot/BotPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Describe.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bot/BotRun.h"
+#include "game/combat/DamageManager.h"
+#include "game/flight/FlightSystem.h"
+#include "game/flight/MoverBullet.h"
+#include "game/flight/MoverMissile.h"
+#include "game/flight/PlayerController.h"
+#include "game/flight/WeaponController.h"
+#include "game/flight/WeaponLauncher.h"
+#include "game/mission/MissionInfo.h"
+#include "game/mission/Progress.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Mathf;
+using engine::Physics;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kDeg = 57.29578f;
+constexpr float kRetargetSeconds = 0.5f;
+constexpr float kKeepTarget = 0.7f;          // a new target must be this much cheaper to take over
+constexpr float kObstacleSeconds = 1.5f;     // solids this close along the nose mean climbing now
+constexpr float kFloorSeconds = 3.0f;        // a dive may not reach the floor sooner than this
+constexpr float kRunFloorSeconds = 2.5f;     // nor, on a run at a ground target, sooner than this
+constexpr float kRefuelFull = 95.0f;         // a pickup fills the tank: once past this the refuel is done
+constexpr float kPickupFloor = 8.0f;         // the lowest the bot goes to fly through a pickup
+constexpr float kGroundTargetFloor = 25.0f;  // the lowest it dives on a bunker or a gun
+constexpr float kFarTarget = 1000.0f;        // full throttle beyond this, none inside it
+constexpr float kDefaultProjectileSpeed = 500.0f;
+constexpr float kMaxBank = 50.0f;    // in gentle turns
+constexpr float kAimDegrees = 8.0f;  // off the nose, where aiming starts
+constexpr float kHardTurn = 25.0f;   // degrees of heading still to turn that make a hard turn
+constexpr float kTurnBank = 80.0f;
+constexpr float kTurnPull = 0.75f;
+constexpr float kBankPerDrag = 131.0f;  // degrees of bank a steady full drag holds against the levelling
+constexpr float kClimbPerDrag = 87.0f;  // degrees of climb likewise
+constexpr float kRunHeight = 150.0f;    // metres over a target that holds still, where a run on it starts
+constexpr float kDiveFrom = 900.0f;     // metres short of it, where the dive starts
+constexpr float kSlowTarget = 20.0f;    // metres per second
+constexpr float kJetRadius = 5.0f;      // the same for a jet, wings and all
+constexpr float kLeadWithin = 20.0f;    // degrees off the nose inside which a moving jet is led
+constexpr float kTargetRadius = 3.0f;   // metres around a target's middle that a shot still hits
+constexpr float kMissileCheckSeconds = 0.1f;
+constexpr float kMissileBreakRange = 900.0f;  // metres: a homing missile nearer than this is dodged
+constexpr float kEvadeSeconds = 1.0f;         // a break turn when hit
+constexpr float kEvadeEvery = 4.0f;           // and not again sooner, so that the hunt goes on
+constexpr float kExtendFrom = 450.0f;         // metres: a point this near and off to the side is out of reach
+constexpr float kExtendTo = 800.0f;           // far enough to turn round and line up
+
+float Clamp1(float v) { return Mathf::Clamp(v, -1.0f, 1.0f); }
+
+Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+
+// A direction with the given heading (from a horizontal vector) and pitch in degrees.
+Vector3 WithPitch(const Vector3& heading, float pitchDegrees) {
+    const Vector3 flat = Flat(heading).normalized();
+    const float p = pitchDegrees / kDeg;
+    return flat * std::cos(p) + Vector3::up * std::sin(p);
+}
+
+bool IsAircraft(const GameObject& object) { return object.GetComponent<FlightSystem>() != nullptr; }
+
+}  // namespace
+
+void BotPilot::Describe(engine::TypeInfo<BotPilot>& t) {
+    t.Field("Seed", &BotPilot::Seed);
+    t.Field("FuelLow", &BotPilot::FuelLow);
+    t.Field("SafeAltitude", &BotPilot::SafeAltitude);
+    t.Field("LookAhead", &BotPilot::LookAhead);
+    t.Field("FireRange", &BotPilot::FireRange);
+    t.Field("FireAngle", &BotPilot::FireAngle);
+}
+
+void BotPilot::Start() {
+    controls_ = GetComponent<PlayerController>();
+    flight_ = GetComponent<FlightSystem>();
+    weapons_ = GetComponent<WeaponController>();
+    health_ = GetComponent<DamageManager>();
+    body_ = GetComponent<engine::Rigidbody>();
+    if (!controls_ || !flight_) {
+        engine::Debug::Log("BotPilot on '", name(),
+                           "': no PlayerController and FlightSystem on its object; it flies nothing");
+    }
+    random_ = Seed != 0 ? static_cast<std::uint32_t>(Seed) : 1u;
+    lastHealth_ = health_ ? health_->HP : 0;
+    scratch_.reserve(64);
+    FindScenePieces();
+}
+
+void BotPilot::FindScenePieces() {
+    GameObject::FindGameObjectsWithTag("Bound", scratch_);
+    for (GameObject* object : scratch_) {
+        if (auto* box = object->GetComponent<engine::BoxCollider>()) {
+            bound_ = box;
+            areaCentre_ = object->transform()->TransformPoint(box->center);
+            break;
+        }
+        if (auto* sphere = object->GetComponent<engine::SphereCollider>()) {
+            bound_ = sphere;
+            areaCentre_ = object->transform()->TransformPoint(sphere->center);
+            break;
+        }
+    }
+    if (!bound_) {
+        engine::Debug::Log(
+            "BotPilot on '", name(),
+            "': no flight area (an object tagged \"Bound\" with a box or sphere collider); it flies without one");
+    }
+    const MissionInfo* mission = MissionInfo::instance.get();
+    invasion_ = mission && mission->mission == MissionInfo::Mission::Invasion;
+    for (DamageManager* damage : FindObjectsOfType<DamageManager>()) {
+        if (damage->gameObject()->name() == "Bunker") bunkers_.emplace_back(damage);
+    }
+    for (engine::Button* button : FindObjectsOfType<engine::Button>()) {
+        for (const engine::EventListener& listener : button->OnClick.listeners()) {
+            if (listener.method == "SwitchWeapon") switchButton_ = button;
+        }
+    }
+    patrolPoint_ = areaCentre_;
+}
+
+// Where the fingers go: clear of every button, as a player's thumbs would be, so that steering and
+// firing never click one. Buttons are laid out by then (a frame after the level starts).
+void BotPilot::PlaceFingers() {
+    const auto w = static_cast<float>(engine::Screen::width());
+    const auto h = static_cast<float>(engine::Screen::height());
+    std::vector<engine::Rect> keepOut;
+    for (engine::Button* button : FindObjectsOfType<engine::Button>()) {
+        const auto* rect = button->GetComponent<engine::RectTransform>();
+        if (!rect || !rect->laidOut()) continue;
+        Vector2 c[4];
+        rect->GetScreenCorners(c);
+        const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        keepOut.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    }
+    const auto clear = [&](Vector2 p, float margin) {
+        for (const engine::Rect& r : keepOut) {
+            if (p.x >= r.x - margin && p.x <= r.x + r.width + margin && p.y >= r.y - margin &&
+                p.y <= r.y + r.height + margin)
+                return false;
+        }
+        return true;
+    };
+    const auto pick = [&](std::initializer_list<Vector2> candidates, float margin, const char* what) {
+        for (const Vector2& p : candidates) {
+            if (clear(p, margin)) return p;
+        }
+        engine::Debug::Log("BotPilot on '", name(), "': every place for the ", what, " finger lies on a button");
+        return *candidates.begin();
+    };
+    // The steering finger stays above the throttle strip (50 px) and below the top strip (100 px).
+    const float margin = BotFingers::kRehomeDistance + 10.0f;
+    const Vector2 home = pick({{w * 0.25f, h * 0.5f},
+                               {w * 0.25f, h * 0.4f},
+                               {w * 0.15f, h * 0.45f},
+                               {w * 0.35f, h * 0.55f},
+                               {w * 0.25f, h * 0.65f}},
+                              margin, "steering");
+    const Vector2 fire = pick({{w * 0.75f, h * 0.5f},
+                               {w * 0.75f, h * 0.3f},
+                               {w * 0.65f, h * 0.6f},
+                               {w * 0.9f, h * 0.5f},
+                               {w * 0.6f, h * 0.2f}},
+                              4.0f, "fire");
+    fingers_.Begin(engine::Screen::width(), engine::Screen::height(), Progress::IsGyroControl(), home, fire);
+}
+
+void BotPilot::OnDisable() {
+    if (placed_) fingers_.Release();
+}
+
+float BotPilot::NextRandom() {
+    // xorshift32: the bot's own sequence, so its choices don't draw from the game's random numbers.
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return static_cast<float>(random_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void BotPilot::Update() {
+    if (!controls_ || !flight_) return;
+    if (const MissionInfo* mission = MissionInfo::instance.get()) BotRun::Observe(*mission);
+    ++frames_;
+    if (!placed_) {
+        if (frames_ < 3) return;
+        PlaceFingers();
+        placed_ = true;
+    }
+    // Paused, shot down, out of fuel, or on an instruction screen: hands off.
+    if (engine::Time::timeScale() == 0.0f || !controls_->Active || !controls_->isActiveAndEnabled() ||
+        !flight_->isActiveAndEnabled()) {
+        if (mode_ != Mode::Waiting) fingers_.Release();
+        mode_ = Mode::Waiting;
+        firing_ = false;
+        return;
+    }
+
+    Sight s;
+    s.position = transform()->position();
+    s.forward = transform()->forward();
+    s.velocity = body_ ? body_->velocity() : s.forward * (flight_->Speed + flight_->MoveSpeed);
+    s.speed = std::max(s.velocity.magnitude(), 1.0f);
+
+    floor_ = SafeAltitude;
+    floorSeconds_ = kFloorSeconds;
+    const Vector3 decided = Decide(s, floor_);  // may lower the floor
+    const Vector3 want = KeepAltitude(s, decided, floor_);
+    want_ = want;
+    fingers_.Steer(SteerToward(want));
+    firing_ = mode_ == Mode::Attack && OnTarget(s);
+    fingers_.Fire(firing_);
+    if (mode_ == Mode::Attack) {
+        const float distance = (aim_ - s.position).magnitude();
+        if (distance > kFarTarget * 1.2f) fingers_.SetThrottle(1.0f);
+        if (distance < kFarTarget * 0.8f) fingers_.SetThrottle(0.0f);
+    }
+    ChooseWeapon(s);
+    fingers_.Apply();
+}
+
+Vector3 BotPilot::Decide(const Sight& s, float& floor) {
+    const float dt = engine::Time::deltaTime();
+    altitude_ = HeightOver(s.position, 5000.0f);
+    const float ground = s.position.y - altitude_;
+
+    // Something solid right ahead (a building, a hill, another jet): climb over it, wings level.
+    const float reach = s.speed * kObstacleSeconds;
+    if (ClearAhead(s, reach) < reach) {
+        mode_ = Mode::Climb;
+        return WithPitch(s.forward, 40.0f);
+    }
+
+    // The edge of the flight area ahead (the ground has its own rules): turn back toward its middle
+    // at cruise height.
+    const Vector3 ahead = s.position + Flat(s.forward).normalized() * (s.speed * LookAhead);
+    if (bound_ && (!Inside(s.position) || !Inside(ahead))) {
+        mode_ = Mode::ReturnToArea;
+        extending_ = false;  // the turn back lines it up anew
+        const Vector3 point(areaCentre_.x, ground + kCruiseHeight, areaCentre_.z);
+        const Vector3 to = point - s.position;
+        return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
+    }
+
+    // A missile homing on the jet: break across its path, so that it falls out of its seeker's cone.
+    missileCheckIn_ -= dt;
+    if (missileCheckIn_ <= 0.0f) {
+        missileCheckIn_ = kMissileCheckSeconds;
+        threat_ = IncomingMissile(s);
+    }
+    if (const GameObject* missile = threat_.get()) {
+        const Vector3 from = missile->transform()->position() - s.position;
+        if (from.magnitude() < kMissileBreakRange) {
+            mode_ = Mode::Evade;
+            // Turn toward the side the missile is already off to; a missile dead behind picks the turn in hand.
+            const Vector3 across = Vector3::Cross(Vector3::up, Flat(from)).normalized();
+            const float side = Vector3::Dot(across, Flat(s.forward)) >= 0.0f ? 1.0f : -1.0f;
+            return WithPitch(across * side, 10.0f);
+        }
+    }
+
+    // Just hit: break hard for a moment, up and round, to spoil the shooter's aim.
+    const int health = health_ ? health_->HP : 0;
+    if (health < lastHealth_ && evadeWait_ <= 0.0f) {
+        evadeFor_ = kEvadeSeconds;
+        evadeWait_ = kEvadeEvery;
+    }
+    lastHealth_ = health;
+    evadeWait_ -= dt;
+    if (evadeFor_ > 0.0f) {
+        evadeFor_ -= dt;
+        mode_ = Mode::Evade;
+        return WithPitch(transform()->right() * turnSign_, 15.0f);
+    }
+
+    // Low on fuel: through the nearest pickup, until the tank is full again.
+    const MissionInfo* mission = MissionInfo::instance.get();
+    const float fuel = mission ? mission->planeFuel : 100.0f;
+    if (fuel < FuelLow || (mode_ == Mode::Refuel && fuel < kRefuelFull)) {
+        if (!pickup_ || !pickup_->activeInHierarchy()) pickup_ = NearestFuel(s);
+        if (pickup_) {
+            mode_ = Mode::Refuel;
+            const Vector3 at = pickup_->transform()->position();
+            floor = Mathf::Clamp(HeightOver(at, 5000.0f) - 2.0f, kPickupFloor, SafeAltitude);
+            // Down to the pickup's height with a third of the way to go, then level into it.
+            const Vector3 level = Approach(s, at, 0.0f);
+            if (extending_) return level;
+            const float flat = Flat(at - s.position).magnitude();
+            return WithPitch(level, std::atan((at.y - s.position.y) / std::max(flat * 0.3f, 40.0f)) * kDeg);
+        }
+    }
+    pickup_ = nullptr;
+    extending_ = extending_ && mode_ == Mode::Attack;
+
+    retargetIn_ -= dt;
+    if (!target_ || retargetIn_ <= 0.0f) {
+        ChooseTarget(s);
+        retargetIn_ = kRetargetSeconds;
+    }
+    if (GameObject* target = target_.get()) {
+        mode_ = Mode::Attack;
+        aim_ = LeadPoint(s, *target);
+        if (!IsAircraft(*target)) {
+            floor = std::min(floor, kGroundTargetFloor);
+            floorSeconds_ = kRunFloorSeconds;
+        }
+        // A jet on the move is turned with; what holds still (a gun, a bunker, a jet at rest) is
+        // come at from far enough to line up.
+        const auto* body = target->GetComponent<engine::Rigidbody>();
+        if (!body || body->velocity().magnitude() < kSlowTarget) return Approach(s, aim_, kRunHeight);
+        extending_ = false;
+        // Far off the nose, chase the jet itself: the lead point swings too fast to turn after.
+        const Vector3 at = target->transform()->position();
+        const Vector3 to =
+            Vector3::Angle(s.forward, at - s.position) > kLeadWithin ? at - s.position : aim_ - s.position;
+        return to.magnitude() > 1.0f ? to.normalized() : s.forward;
+    }
+
+    // Nothing to do: wander between points of the area at cruise height.
+    mode_ = Mode::Patrol;
+    patrolFor_ -= dt;
+    if (patrolFor_ <= 0.0f || Flat(patrolPoint_ - s.position).magnitude() < kExtendFrom) {
+        patrolFor_ = 8.0f + 8.0f * NextRandom();
+        const float angle = 6.2831853f * NextRandom();
+        const float radius = 400.0f * NextRandom();
+        patrolPoint_ = areaCentre_ + Vector3(std::cos(angle), 0.0f, std::sin(angle)) * radius;
+    }
+    const Vector3 point(patrolPoint_.x, ground + kCruiseHeight, patrolPoint_.z);
+    const Vector3 to = point - s.position;
+    return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
+}
+
+// A point on or near the ground that lies inside the jet's turn would be circled for ever: fly on
+// straight until it is far enough behind to turn and come at it nose first, meanwhile climbing or
+// sinking to the point's height plus the run height. With a run height it comes in that high over
+// the point and dives onto it for the last stretch, so that its nose (and its gun) bears on it.
+Vector3 BotPilot::Approach(const Sight& s, const Vector3& point, float runHeight) {
+    const Vector3 to = point - s.position;
+    const float flat = Flat(to).magnitude();
+    const float off = Vector3::Angle(Flat(s.forward), Flat(to));
+    if (!extending_ && flat < kExtendFrom && off > 70.0f) extending_ = true;
+    if (extending_ && flat > kExtendTo) extending_ = false;
+    if (extending_) {
+        const float gain = point.y + runHeight - s.position.y;
+        return WithPitch(s.forward, Mathf::Clamp(gain / 10.0f, -20.0f, 25.0f));
+    }
+    if (runHeight > 0.0f && flat > kDiveFrom) {
+        const Vector3 above = point + Vector3::up * runHeight - s.position;
+        return above.normalized();
+    }
+    return to.magnitude() > 1.0f ? to.normalized() : s.forward;
+}
+
+// Never below the floor, never a dive that reaches it within a few seconds, never steeper than 45°.
+Vector3 BotPilot::KeepAltitude(const Sight& s, Vector3 want, float floor) const {
+    float pitch = std::asin(Mathf::Clamp(want.y, -1.0f, 1.0f)) * kDeg;
+    float lowest;
+    if (altitude_ < floor) {
+        lowest = Mathf::Lerp(10.0f, 35.0f, (floor - altitude_) / std::max(floor, 1.0f));
+    } else {
+        const float sink = (altitude_ - floor) / floorSeconds_;
+        lowest = -std::asin(Mathf::Clamp(sink / s.speed, 0.0f, 0.7f)) * kDeg;
+    }
+    pitch = Mathf::Clamp(pitch, lowest, 45.0f);
+    const Vector3 heading = Flat(want).magnitude() > 0.05f ? want : s.forward;
+    return WithPitch(heading, pitch);
+}
+
+// The game levels the wings and the nose by itself (half the way back in half a second) and eases
+// every input in over a second, so a steady drag holds an attitude rather than a turn rate: a drag
+// of x holds a bank of about kBankPerDrag * x, a drag of y a climb of about kClimbPerDrag * y.
+// Steering sets the bank from the heading still to turn, the climb from the height still to gain,
+// and adds a little pull in a bank, where it turns the nose round.
+Vector2 BotPilot::SteerToward(const Vector3& want) {
+    const engine::Transform& t = *transform();
+    const Vector3 forward = t.forward();
+    const Vector3 f = Flat(forward);
+    const Vector3 w = Flat(want);
+    float heading = 0.0f;
+    if (f.magnitude() > 0.05f && w.magnitude() > 0.05f) heading = Vector3::SignedAngle(f, w, Vector3::up);
+    // Straight behind: keep turning the way it already turns instead of dithering.
+    if (std::abs(heading) > 160.0f) heading = turnSign_ * std::abs(heading);
+    if (std::abs(heading) > 5.0f) turnSign_ = heading > 0.0f ? 1.0f : -1.0f;
+
+    const float bank = std::atan2(-t.right().y, t.up().y) * kDeg;  // right wing down is positive
+    const float climb = std::asin(Mathf::Clamp(forward.y, -1.0f, 1.0f)) * kDeg;
+    const float climbWant = std::asin(Mathf::Clamp(want.y, -1.0f, 1.0f)) * kDeg;
+    const float climbError = climbWant - climb;
+    const float dt = engine::Time::deltaTime();
+    climbRate_ = dt > 0.0f ? (climb - lastClimb_) / dt : 0.0f;
+    lastClimb_ = climb;
+    float x;
+    float y;
+    if (std::abs(heading) > kHardTurn) {
+        // A hard turn: near knife edge, where a pull turns the nose round and hardly lifts it; a
+        // little less bank to climb, a little more to sink.
+        const float side = heading > 0.0f ? 1.0f : -1.0f;
+        const float bankWant = side * (kTurnBank - Mathf::Clamp(climbError, -15.0f, 15.0f));
+        x = bankWant / kBankPerDrag + (bankWant - bank) / 45.0f;
+        y = kTurnPull * Mathf::Clamp01((std::abs(bank) - 20.0f) / 40.0f) * (bank * side > 0.0f ? 1.0f : 0.0f);
+    } else {
+        const float bankWant = Mathf::Clamp(heading * 2.0f, -kMaxBank, kMaxBank);
+        x = bankWant / kBankPerDrag + (bankWant - bank) / 90.0f;
+        if (std::abs(heading) < 15.0f) x += heading / 30.0f;  // the last degrees come from the rudder
+        const float level = std::max(std::cos(bank / kDeg), 0.5f);
+        if (fingers_.tilt()) {
+            // Tilt steering levels the wings but not the nose: the phone's tip is a pitch rate.
+            y = (climbError / 40.0f - climbRate_ / 50.0f) / level;
+        } else {
+            y = (climbWant / kClimbPerDrag + climbError / 25.0f) / level;
+        }
+        y += std::abs(std::sin(bank / kDeg)) * Mathf::Clamp01(std::abs(heading) / 30.0f) * 0.5f;
+    }
+    // On the last degrees the levelling would hold the nose a little off the point: aim from the
+    // jet's own frame, with a slow sum that takes out what is left.
+    const Vector3 local = t.InverseTransformDirection(want);
+    const Vector2 aimError(std::atan2(local.x, local.z) * kDeg, std::atan2(local.y, local.z) * kDeg);
+    if (local.z > 0.0f && aimError.magnitude() < kAimDegrees) {
+        aimSum_ = Vector2::ClampMagnitude(aimSum_ + aimError * engine::Time::deltaTime(), 4.0f);
+        x += aimError.x / 10.0f + aimSum_.x * 0.15f;
+        y += aimError.y / 5.0f + aimSum_.y * 0.3f;
+    } else {
+        aimSum_ = Vector2::zero;
+    }
+    return Vector2::ClampMagnitude(Vector2(Clamp1(x), Clamp1(y)), 1.0f);
+}
+
+bool BotPilot::OnTarget(const Sight& s) const {
+    if (!target_) return false;
+    const Vector3 to = aim_ - s.position;
+    const float distance = to.magnitude();
+    if (distance > FireRange || distance < 1.0f) return false;
+    const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr;
+    if (launcher && launcher->Seeker) return launcher->target.get() == target_.get();
+    const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
+    const float allowed = FireAngle + std::atan(radius / distance) * kDeg;
+    return Vector3::Angle(s.forward, to) < allowed;
+}
+
+bool BotPilot::Inside(const Vector3& point) const { return bound_ && bound_->ContainsPoint(point); }
+
+// Rays see triggers too (the flight area, pickups, rings) and shots in flight: step through them to
+// the first solid.
+float BotPilot::HeightOver(const Vector3& point, float reach) const {
+    Vector3 origin = point;
+    float travelled = 0.0f;
+    for (int i = 0; i < 6 && travelled < reach; ++i) {
+        const auto hit = Physics::Raycast(origin, Vector3::down, reach - travelled);
+        if (!hit) return reach;
+        travelled += hit->distance;
+        if (!hit->collider->isTrigger && !hit->collider->CompareTag("Bullet")) return travelled;
+        origin = hit->point + Vector3::down * 0.05f;
+        travelled += 0.05f;
+    }
+    return reach;
+}
+
+float BotPilot::ClearAhead(const Sight& s, float reach) const {
+    Vector3 origin = s.position;
+    float travelled = 0.0f;
+    const Vector3 direction = s.velocity.normalized();
+    for (int i = 0; i < 6 && travelled < reach; ++i) {
+        const auto hit = Physics::Raycast(origin, direction, reach - travelled);
+        if (!hit) return reach;
+        travelled += hit->distance;
+        const GameObject* object = hit->collider->gameObject();
+        // The target itself may be dived on until the last second.
+        const GameObject* target = target_.get();
+        const bool isTarget = target && (object == target || object->transform()->IsChildOf(target->transform()));
+        // Shots in flight (its own, mostly) are no obstacle.
+        const bool shot = object->CompareTag("Bullet");
+        if (!hit->collider->isTrigger && !shot && !(isTarget && travelled > s.speed)) return travelled;
+        origin = hit->point + direction * 0.05f;
+        travelled += 0.05f;
+    }
+    return reach;
+}
+
+// The nearest missile that homes on this jet and is closing on it.
+GameObject* BotPilot::IncomingMissile(const Sight& s) const {
+    GameObject::FindGameObjectsWithTag("Bullet", scratch_);
+    GameObject* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (GameObject* projectile : scratch_) {
+        const auto* missile = projectile->GetComponent<MoverMissile>();
+        if (!missile || missile->Target.get() != gameObject()) continue;
+        const Vector3 from = projectile->transform()->position() - s.position;
+        const float distance = from.magnitude();
+        if (distance < nearestDistance && Vector3::Dot(projectile->transform()->forward(), from) < 0.0f) {
+            nearest = projectile;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+GameObject* BotPilot::NearestFuel(const Sight& s) const {
+    GameObject::FindGameObjectsWithTag("Fuel", scratch_);
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (GameObject* pickup : scratch_) {
+        const float d = (pickup->transform()->position() - s.position).magnitude();
+        if (d < bestDistance && (!bound_ || Inside(pickup->transform()->position()))) {
+            best = pickup;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// Distance, made dearer for what lies off the nose: the nearest target that is also easy to reach.
+float BotPilot::TargetCost(const Sight& s, GameObject& candidate) const {
+    const Vector3 to = candidate.transform()->position() - s.position;
+    const float distance = to.magnitude();
+    const float facing = distance > 1.0f ? Vector3::Dot(to / distance, s.forward) : 1.0f;
+    return distance * (1.6f - 0.6f * facing);
+}
+
+void BotPilot::ChooseTarget(const Sight& s) {
+    GameObject* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    const auto consider = [&](GameObject* candidate) {
+        if (!candidate || !candidate->activeInHierarchy()) return;
+        if (bound_ && !Inside(candidate->transform()->position())) return;  // not worth leaving the area for
+        const float cost = TargetCost(s, *candidate);
+        if (cost < bestCost) {
+            best = candidate;
+            bestCost = cost;
+        }
+    };
+    // Invasion: the bunkers still marked by their arrow are the mission.
+    if (invasion_) {
+        for (const auto& bunker : bunkers_) {
+            if (bunker && bunker->Arrow && bunker->Arrow->activeInHierarchy()) consider(bunker->gameObject());
+        }
+    }
+    if (!best) {
+        // Aircraft first: they are the kills; guns on the ground only when the sky is empty.
+        GameObject::FindGameObjectsWithTag("Enemy", scratch_);
+        for (GameObject* enemy : scratch_) {
+            if (IsAircraft(*enemy)) consider(enemy);
+        }
+        if (!best) {
+            for (GameObject* enemy : scratch_) consider(enemy);
+        }
+    }
+    GameObject* current = target_.get();
+    if (current && best && current != best && current->activeInHierarchy() &&
+        TargetCost(s, *current) * kKeepTarget <= bestCost) {
+        return;
+    }
+    target_ = best;
+}
+
+Vector3 BotPilot::LeadPoint(const Sight& s, GameObject& aim) const {
+    const Vector3 at = aim.transform()->position();
+    const auto* body = aim.GetComponent<engine::Rigidbody>();
+    const Vector3 velocity = body ? body->velocity() : Vector3::zero;
+    float speed = kDefaultProjectileSpeed;
+    if (const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr) {
+        if (launcher->Seeker) return at;  // the missile homes by itself
+        if (GameObject* projectile = launcher->Missile.get()) {
+            if (const auto* mover = projectile->GetComponent<MoverBullet>(); mover && mover->Speed > 1.0f)
+                speed = mover->Speed;
+        }
+    }
+    Vector3 point = at;
+    for (int i = 0; i < 3; ++i) point = at + velocity * ((point - s.position).magnitude() / speed);
+    return point;
+}
+
+// Missiles for aircraft while the rack has any, the gun for the rest: a tap on the HUD's switch
+// button, when the level has one.
+void BotPilot::ChooseWeapon(const Sight& s) {
+    switchWait_ -= engine::Time::deltaTime();
+    if (!switchButton_ || !weapons_ || fingers_.tapping() || switchWait_ > 0.0f) return;
+    const WeaponLauncher* current = weapons_->GetCurrentWeapon();
+    if (!current) return;
+    bool missilesReady = false;
+    for (const auto& launcher : weapons_->WeaponLists) {
+        if (launcher && launcher->Seeker && launcher->Ammo > 0 && !launcher->Reloading) missilesReady = true;
+    }
+    const GameObject* target = target_.get();
+    const bool wantMissiles = missilesReady && target && IsAircraft(*target) &&
+                              (target->transform()->position() - s.position).magnitude() > 200.0f;
+    if (current->Seeker == wantMissiles && !(current->Seeker && current->Ammo <= 0)) return;
+    if (!switchButton_->IsInteractable()) return;
+    const auto* rect = switchButton_->GetComponent<engine::RectTransform>();
+    if (!rect || !rect->laidOut()) return;
+    Vector2 c[4];
+    rect->GetScreenCorners(c);
+    fingers_.Tap((c[0] + c[2]) * 0.5f);
+    switchWait_ = 1.0f;
+}
+
+}  // namespace game

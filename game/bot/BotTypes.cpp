@@ -1,0 +1,14 @@
+#include "engine/app/AppMain.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/GameTypes.h"
+#include "game/bot/BotPilot.h"
+#include "game/bot/BotRun.h"
+
+namespace game {
+
+void RegisterBotTypes() {
+    engine::TypeRegistry::Instance().Register<BotPilot>("BotPilot");
+    engine::SetBotHooks({&BotRun::Attach, &BotRun::Summary});
+}
+
+}  // namespace game

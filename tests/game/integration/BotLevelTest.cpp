@@ -1,0 +1,105 @@
+// The bot playing the real levels, as `contrail --bot` does: the missions to their end and every
+// level for a minute with a clean log. A level not yet in the build list skips with a message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/bot/BotRun.h"
+#include "game/flight/PlayerController.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using game::BotRun;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr std::uint32_t kSeed = 11;
+
+bool InBuildList(TestWorld& world, const std::string& scene) {
+    return world.scenes().buildList().IndexOf(scene).has_value();
+}
+
+// Loads the level, puts the bot on its jet and plays until the level hands back to the menu at
+// build position 0 or the seconds run out. Returns whether it got back to the menu.
+bool PlayToTheEnd(TestWorld& world, const std::string& scene, double seconds) {
+    BotRun::Reset();
+    if (!world.LoadScene(scene)) return false;
+    BotRun::Attach(kSeed);
+    const auto frames = static_cast<int>(seconds / world.frameDelta());
+    for (int i = 0; i < frames; ++i) {
+        world.Step();
+        if (SceneManager::GetActiveScene().buildIndex == 0) return true;
+    }
+    return false;
+}
+
+// What a level must never write while it is played: load and scene faults, missing pieces, calls
+// that found nothing, physics refusing what it was given.
+std::vector<std::string> ErrorLines(const BufferLogSink& log) {
+    static const char* const kMarks[] = {
+        "couldn't",       "is not set", "rror", "not a number", "left out of the simulation",
+        "no NetworkView", "has no ",    "threw"};
+    std::vector<std::string> errors;
+    for (const std::string& line : log.Lines()) {
+        for (const char* mark : kMarks) {
+            if (line.find(mark) != std::string::npos) {
+                errors.push_back(line);
+                break;
+            }
+        }
+    }
+    return errors;
+}
+
+struct Mission {
+    const char* scene;
+    int ladderBefore;
+    bool bunkers;  // Invasion: five bunkers rather than kills
+};
+
+class BotMission : public ::testing::TestWithParam<Mission> {};
+
+TEST_P(BotMission, TheBotWinsItAndTheLadderMovesOn) {
+    const Mission m = GetParam();
+    TestWorld world;
+    if (!InBuildList(world, m.scene)) GTEST_SKIP() << m.scene << " is not in content/build.json yet";
+    PlayerPrefs::SetInt("Mission", m.ladderBefore);
+    const bool backAtMenu = PlayToTheEnd(world, m.scene, 15 * 60.0);
+    ASSERT_TRUE(BotRun::attached()) << "no player's jet in " << m.scene;
+    EXPECT_TRUE(backAtMenu) << "kills " << BotRun::kills() << ", bunkers " << BotRun::bunkers();
+    EXPECT_EQ(BotRun::notification(), "Mission Complete Return to base");
+    EXPECT_EQ(PlayerPrefs::GetInt("Mission"), m.ladderBefore + 1);
+    if (m.bunkers) {
+        EXPECT_EQ(BotRun::bunkers(), 5);
+    }
+    for (const std::string& line : ErrorLines(world.log())) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BotMission,
+                         ::testing::Values(Mission{"ModernCity", 5, false}, Mission{"Invasion", 4, true}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(BotLevels, EveryLevelPlaysAMinuteWithNoErrorInTheLog) {
+    std::vector<std::string> scenes;
+    {
+        TestWorld world;
+        scenes = world.scenes().buildList().scenes();
+    }
+    int levels = 0;
+    for (std::size_t i = 1; i < scenes.size(); ++i) {
+        TestWorld world;
+        ASSERT_TRUE(world.LoadScene(scenes[i])) << world.scenes().lastError();
+        if (!Object::FindObjectOfType<game::PlayerController>()) continue;  // the menu, the debrief, demos
+        ++levels;
+        PlayToTheEnd(world, scenes[i], 60.0);
+        EXPECT_TRUE(BotRun::attached()) << scenes[i];
+        for (const std::string& line : ErrorLines(world.log())) ADD_FAILURE() << scenes[i] << ": " << line;
+    }
+    if (levels == 0) GTEST_SKIP() << "no level with a player's jet in content/build.json yet";
+}
+
+}  // namespace
