@@ -12,7 +12,49 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
     transform_.type_ = &TypeInfo<Transform>::Get();
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // A template going away takes its retired copies with it.
+    if (poolWorld_) poolWorld_->DropPool(*this);
+    FreeRetiredParts();
+}
+
+void GameObject::RetireContents() {
+    for (auto& component : components_) {
+        const TypeInfoBase* type = component->type_;
+        retired_.push_back({type->DestroyInPlace(component.release()), type});
+    }
+    components_.clear();
+    transform_.RetireHandle();
+    RetireHandle();
+}
+
+void GameObject::ResetForReuse(const GameObject& source) {
+    // Every field as the constructor and the copy leave it; the strings keep their storage.
+    name_ = source.name_;
+    tag_ = source.tag_;
+    layer_ = source.layer_;
+    activeSelf_ = source.activeSelf_;
+    activeInHierarchy_ = false;
+    destroyPending_ = false;
+    isTemplate_ = false;
+    dontDestroyOnLoad_ = false;
+    sceneId_ = 0;
+    world_ = nullptr;
+    worldSlot_ = -1;
+    tagSlot_ = -1;
+    copyOf_ = {};
+    poolWorld_ = nullptr;
+    RenewHandle();
+    transform_.ResetForReuse();
+    transform_.localPosition_ = source.transform_.localPosition_;
+    transform_.localRotation_ = source.transform_.localRotation_;
+    transform_.localScale_ = source.transform_.localScale_;
+}
+
+void GameObject::FreeRetiredParts() {
+    for (const RetiredPart& part : retired_) part.type->Deallocate(part.storage);
+    retired_.clear();
+}
 
 std::unique_ptr<GameObject> GameObject::CreateStaged(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
