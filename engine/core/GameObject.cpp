@@ -18,10 +18,10 @@ GameObject::~GameObject() {
     FreeRetiredParts();
 }
 
-void GameObject::RetireContents() {
-    for (auto& component : components_) {
-        const TypeInfoBase* type = component->type_;
-        retired_.push_back({type->DestroyInPlace(component.release()), type});
+void GameObject::RetireContents(std::size_t kept) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        const TypeInfoBase* type = components_[i]->type_;
+        (i < kept ? retired_ : spares_).push_back({type->DestroyInPlace(components_[i].release()), type});
     }
     components_.clear();
     transform_.RetireHandle();
@@ -54,6 +54,8 @@ void GameObject::ResetForReuse(const GameObject& source) {
 void GameObject::FreeRetiredParts() {
     for (const RetiredPart& part : retired_) part.type->Deallocate(part.storage);
     retired_.clear();
+    for (const RetiredPart& part : spares_) part.type->Deallocate(part.storage);
+    spares_.clear();
 }
 
 std::unique_ptr<GameObject> GameObject::CreateStaged(std::string name) {
@@ -85,6 +87,14 @@ bool GameObject::ComputeActiveInHierarchy() const {
 }
 
 Component* GameObject::AddComponent(const TypeInfoBase& type) {
+    // A recycled copy adding what its last life added builds it in that one's storage.
+    for (std::size_t i = 0; i < spares_.size(); ++i) {
+        if (spares_[i].type != &type) continue;
+        void* storage = spares_[i].storage;
+        spares_[i] = spares_.back();
+        spares_.pop_back();
+        return Attach(std::unique_ptr<Component>(type.ConstructInPlace(storage)), type, type.callbacks());
+    }
     Component* component = type.CreateComponent();
     if (!component) {
         Debug::Log("AddComponent: '", type.name(), "' is not a component type that can be created");

@@ -92,7 +92,9 @@ private:
     explicit GameObject(std::string name);
     // Recycling (World's template pools): the components end and keep their storage, the handles go;
     // later the object starts over as a fresh staged copy of source would (components not yet back).
-    void RetireContents();
+    // Components past the template's first `kept` (added in its life) become spares that a later
+    // AddComponent of their type builds in.
+    void RetireContents(std::size_t kept);
     void ResetForReuse(const GameObject& source);
     void FreeRetiredParts();
     Component* Attach(std::unique_ptr<Component> component, const TypeInfoBase& type, std::uint8_t callbacks);
@@ -126,6 +128,7 @@ private:
     ObjectHandle copyOf_;          // the root of a copy: the template it was instantiated from
     World* poolWorld_ = nullptr;   // a template: the world keeping retired copies of it
     std::vector<RetiredPart> retired_;
+    std::vector<RetiredPart> spares_;
 };
 
 // ---- templates ----

@@ -376,8 +376,9 @@ void World::ReleaseSubtree(GameObject& object) {
 // ---- recycling ----
 
 bool World::SameShape(const GameObject& original, const GameObject& copy) {
-    if (copy.components_.size() != original.components_.size()) return false;
-    for (std::size_t i = 0; i < copy.components_.size(); ++i) {
+    // Components added in the copy's life may follow the template's (they become spares).
+    if (copy.components_.size() < original.components_.size()) return false;
+    for (std::size_t i = 0; i < original.components_.size(); ++i) {
         if (copy.components_[i]->type_ != original.components_[i]->type_) return false;
     }
     const auto& children = original.transform_.children_;
@@ -403,16 +404,23 @@ bool World::Retire(GameObject& root) {
         object->world_ = nullptr;
         object->worldSlot_ = -1;
     }
+    subtreeScratch_.resize(first);
     // The components end now, children first, exactly when a freed copy's would: destructors run
     // and every handle into the tree goes.
-    for (std::size_t i = subtreeScratch_.size(); i-- > first;) subtreeScratch_[i]->RetireContents();
-    subtreeScratch_.resize(first);
+    RetireTree(*original, root);
     Pool& pool = pools_[PoolKey(original->handle())];
     original->poolWorld_ = this;
     if (pool.count == pool.retired.size()) pool.retired.emplace_back();
     auto& tree = pool.retired[pool.count++];
     TakeRetired(root, tree);
     return true;
+}
+
+void World::RetireTree(const GameObject& original, GameObject& copy) {
+    const auto& children = original.transform_.children_;
+    const auto& copies = copy.transform_.children_;
+    for (std::size_t i = children.size(); i-- > 0;) RetireTree(*children[i]->gameObject(), *copies[i]->gameObject());
+    copy.RetireContents(original.components_.size());
 }
 
 void World::TakeRetired(GameObject& object, std::vector<std::unique_ptr<GameObject>>& tree) {

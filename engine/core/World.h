@@ -111,6 +111,7 @@ private:
     void AdoptStaged(std::size_t first);  // staging_ from first
     void ReleaseSubtree(GameObject& object);
     bool Retire(GameObject& root);
+    static void RetireTree(const GameObject& original, GameObject& copy);
     void TakeRetired(GameObject& object, std::vector<std::unique_ptr<GameObject>>& tree);
     GameObject* ReviveFromPool(const GameObject& original);
     void Revive(const GameObject& source, std::vector<std::unique_ptr<GameObject>>& tree, std::size_t& index);
