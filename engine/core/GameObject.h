@@ -126,7 +126,7 @@ private:
         const TypeInfoBase* type;
     };
     ObjectHandle copyOf_;          // the root of a copy: the template it was instantiated from
-    World* poolWorld_ = nullptr;   // a template: the world keeping retired copies of it
+    mutable World* poolWorld_ = nullptr;  // a template: the world keeping retired copies of it
     std::vector<RetiredPart> retired_;
     std::vector<RetiredPart> spares_;
 };

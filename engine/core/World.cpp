@@ -696,6 +696,15 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
     if (!root) {
         CloneTree(original, cloneContext_, staging_);
         root = staging_[first].get();
+        // A new copy of a template brings its place in the pool: retiring it later allocates nothing.
+        if (original.isTemplate_) {
+            for (std::size_t i = first; i < staging_.size(); ++i) {
+                staging_[i]->retired_.reserve(staging_[i]->components_.size());
+            }
+            Pool& pool = pools_[PoolKey(original.handle())];
+            original.poolWorld_ = this;
+            pool.retired.emplace_back().reserve(staging_.size() - first);
+        }
     }
     // Fields are copied once every copy exists, so references inside the tree land on the copies.
     CopyTreeFields(original, cloneContext_);

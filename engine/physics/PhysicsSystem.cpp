@@ -971,6 +971,11 @@ void PhysicsSystem::Gather() {
             const Vector3 v1 = c1->body ? c1->body->velocityBefore : Vector3::zero;
             event.forA.relativeVelocity = v0 - v1;
             event.forB.relativeVelocity = v1 - v0;
+            for (Collision* side : {&event.forA, &event.forB}) {
+                if (spareContacts_.empty()) continue;
+                side->contacts = std::move(spareContacts_.back());
+                spareContacts_.pop_back();
+            }
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& p = manifold->getContactPoint(j);
                 // A predicted contact's first point is where the body started the step.
@@ -1012,6 +1017,13 @@ void PhysicsSystem::Dispatch() {
             Borrowed<Event> exits(spareEvents_);
             exits->swap(deferredExits_);
             for (Event& exit : *exits) Deliver(exit);
+        }
+    }
+    for (Event& event : *events) {
+        for (Collision* side : {&event.forA, &event.forB}) {
+            if (side->contacts.capacity() == 0) continue;
+            side->contacts.clear();
+            spareContacts_.push_back(std::move(side->contacts));
         }
     }
     dispatching_ = false;

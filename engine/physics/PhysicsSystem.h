@@ -152,6 +152,7 @@ private:
     std::vector<std::vector<BodyState*>> spareBodyLists_;
     std::vector<std::vector<ColliderState*>> spareColliderLists_;
     std::vector<std::vector<Collider*>> spareFound_;
+    std::vector<std::vector<ContactPoint>> spareContacts_;  // delivered collisions' contact lists
     std::vector<Event> events_;
     std::vector<Event> deferredExits_;
     std::vector<const void*> predicted_;  // this step's predicted contacts, sorted
