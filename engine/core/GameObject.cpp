@@ -96,6 +96,8 @@ Component* GameObject::AddComponent(const TypeInfoBase& type) {
         return Attach(std::unique_ptr<Component>(type.ConstructInPlace(storage)), type, type.callbacks());
     }
     Component* component = type.CreateComponent();
+    // Room to keep it as a spare when this copy is recycled (allocating here, not then).
+    if (recyclable_ && component) spares_.reserve(components_.size() + 1);
     if (!component) {
         Debug::Log("AddComponent: '", type.name(), "' is not a component type that can be created");
         return nullptr;

@@ -126,6 +126,7 @@ private:
         const TypeInfoBase* type;
     };
     ObjectHandle copyOf_;          // the root of a copy: the template it was instantiated from
+    bool recyclable_ = false;      // part of a template's copy
     mutable World* poolWorld_ = nullptr;  // a template: the world keeping retired copies of it
     std::vector<RetiredPart> retired_;
     std::vector<RetiredPart> spares_;

@@ -470,6 +470,7 @@ void World::Revive(const GameObject& source, std::vector<std::unique_ptr<GameObj
     // old memory, so nothing of its last life survives; fields are copied afterwards.
     std::unique_ptr<GameObject> copy = std::move(tree[index++]);
     copy->ResetForReuse(source);
+    copy->recyclable_ = true;
     cloneContext_.Map(&source, copy.get());
     cloneContext_.Map(&source.transform_, &copy->transform_);
     for (std::size_t i = 0; i < source.components_.size(); ++i) {
@@ -700,6 +701,7 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
         if (original.isTemplate_) {
             for (std::size_t i = first; i < staging_.size(); ++i) {
                 staging_[i]->retired_.reserve(staging_[i]->components_.size());
+                staging_[i]->recyclable_ = true;
             }
             Pool& pool = pools_[PoolKey(original.handle())];
             original.poolWorld_ = this;
