@@ -69,6 +69,16 @@ public:
     void Start() override { gameObject()->AddComponent<Counted>()->Power = 7; }
 };
 
+// Counts what enters and leaves its trigger.
+class Gate : public Behaviour {
+public:
+    static void Describe(TypeInfo<Gate>&) {}
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+    int enters = 0;
+    int exits = 0;
+};
+
 // A prefab built in code: "Shot" (tagged "Bullet") with a Shell and a Counted, and a child "Tracer".
 struct ShotPrefab {
     ShotPrefab() {
@@ -341,11 +351,12 @@ TEST(Recycle, ASteadyStreamOfCopiesAllocatesNothingOnceWarm) {
     auto* trigger = volume->AddComponent<SphereCollider>();
     trigger->radius = 50.0f;
     trigger->isTrigger = true;
-    int frame = 0;
+    Gate* gate = volume->AddComponent<Gate>();
+    bool firing = true;
     std::vector<Collider*> near;
     std::vector<GameObject*> bullets;
     GameObject::Create("Gun")->AddComponent<Hook>()->OnUpdate = [&](Hook&) {
-        ++frame;
+        if (!firing) return;
         for (int i = 0; i < 3; ++i) {
             GameObject* shot = Object::Instantiate(prefab.shot, Vector3(static_cast<float>(i), 0, 0), Quaternion::identity);
             shot->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 0, 100));
@@ -364,6 +375,13 @@ TEST(Recycle, ASteadyStreamOfCopiesAllocatesNothingOnceWarm) {
     EXPECT_EQ(testing_support::countedAllocations, 0);
     EXPECT_GE(bullets.size(), 30u) << "the stream is flowing";
     EXPECT_FALSE(near.empty());
+    // The gun stops; every shot ends inside the volume, and each that entered it left it.
+    firing = false;
+    w.Step(30);
+    GameObject::FindGameObjectsWithTag("Bullet", bullets);
+    EXPECT_TRUE(bullets.empty());
+    EXPECT_GT(gate->exits, 100);
+    EXPECT_EQ(gate->enters, gate->exits);
 }
 
 }  // namespace
