@@ -391,8 +391,8 @@ bool World::SameShape(const GameObject& original, const GameObject& copy) {
 }
 
 bool World::Retire(GameObject& root) {
-    // Only a copy still shaped as its template (nothing added or removed since) can be made again
-    // from it; others are freed as before.
+    // Only a copy still shaped as its template (its parts and children, parts added in its life
+    // aside) can be made again from it; others are freed as before.
     auto* original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(root.copyOf_));
     if (!original || !original->isTemplate_ || !SameShape(*original, root)) return false;
     const std::size_t first = subtreeScratch_.size();
@@ -408,6 +408,15 @@ bool World::Retire(GameObject& root) {
     // The components end now, children first, exactly when a freed copy's would: destructors run
     // and every handle into the tree goes.
     RetireTree(*original, root);
+    // The destructors may have reached the template (a callback of a trigger exit): without it the
+    // tree has nowhere to wait and is freed.
+    original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(root.copyOf_));
+    if (!original) {
+        std::vector<std::unique_ptr<GameObject>> orphan;
+        TakeRetired(root, orphan);
+        FreeTree(orphan);
+        return true;
+    }
     Pool& pool = pools_[PoolKey(original->handle())];
     original->poolWorld_ = this;
     if (pool.count == pool.retired.size()) pool.retired.emplace_back();
@@ -615,6 +624,7 @@ void World::FindWithTag(std::string_view tag, std::vector<GameObject*>& out) con
     out.clear();
     auto it = tags_.find(tag);
     if (it == tags_.end()) return;
+    out.reserve(it->second.size());  // a fresh list grows once, not once per doubling
     for (GameObject* object : it->second) {
         if (object->activeInHierarchy_) out.push_back(object);
     }
