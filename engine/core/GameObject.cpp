@@ -15,7 +15,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 GameObject::~GameObject() {
     // A template going away takes its retired copies with it.
     if (poolWorld_) poolWorld_->DropPool(*this);
-    FreeRetiredParts();
+    FreeKeptStorages();
 }
 
 void GameObject::RetireContents(std::size_t kept) {
@@ -51,10 +51,10 @@ void GameObject::ResetForReuse(const GameObject& source) {
     transform_.localScale_ = source.transform_.localScale_;
 }
 
-void GameObject::FreeRetiredParts() {
-    for (const RetiredPart& part : retired_) part.type->Deallocate(part.storage);
+void GameObject::FreeKeptStorages() {
+    for (const KeptStorage& part : retired_) part.type->Deallocate(part.storage);
     retired_.clear();
-    for (const RetiredPart& part : spares_) part.type->Deallocate(part.storage);
+    for (const KeptStorage& part : spares_) part.type->Deallocate(part.storage);
     spares_.clear();
 }
 

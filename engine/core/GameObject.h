@@ -96,7 +96,7 @@ private:
     // AddComponent of their type builds in.
     void RetireContents(std::size_t kept);
     void ResetForReuse(const GameObject& source);
-    void FreeRetiredParts();
+    void FreeKeptStorages();
     Component* Attach(std::unique_ptr<Component> component, const TypeInfoBase& type, std::uint8_t callbacks);
     bool ComputeActiveInHierarchy() const;
 
@@ -121,15 +121,15 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 
     // Recycling
-    struct RetiredPart {
+    struct KeptStorage {
         void* storage;  // an ended component's memory
         const TypeInfoBase* type;
     };
     ObjectHandle copyOf_;          // the root of a copy: the template it was instantiated from
     bool recyclable_ = false;      // part of a template's copy
     mutable World* poolWorld_ = nullptr;  // a template: the world keeping retired copies of it
-    std::vector<RetiredPart> retired_;
-    std::vector<RetiredPart> spares_;
+    std::vector<KeptStorage> retired_;
+    std::vector<KeptStorage> spares_;
 };
 
 // ---- templates ----

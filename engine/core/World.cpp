@@ -504,7 +504,7 @@ void World::Revive(const GameObject& source, std::vector<std::unique_ptr<GameObj
 }
 
 void World::FreeTree(std::vector<std::unique_ptr<GameObject>>& tree) {
-    for (auto& object : tree) object->FreeRetiredParts();
+    for (auto& object : tree) object->FreeKeptStorages();
     tree.clear();
 }
 

@@ -232,22 +232,22 @@ TEST(Recycle, OnlyCopiesShapedAsTheirTemplateAreKept) {
     original->AddComponent<Counted>();
     GameObject* ofLive = Object::Instantiate(original);
     GameObject* lostChild = Object::Instantiate(prefab.shot);
-    GameObject* lostPart = Object::Instantiate(prefab.shot);
+    GameObject* lostComponent = Object::Instantiate(prefab.shot);
     GameObject* grown = Object::Instantiate(prefab.shot);
     w.Step();
     Object::Destroy(lostChild->transform()->GetChild(0)->gameObject());
-    Object::Destroy(lostPart->GetComponent<Counted>());
+    Object::Destroy(lostComponent->GetComponent<Counted>());
     GameObject::Create("Extra", grown->transform());
     w.Step();
     const int before = Counted::storages;
-    for (GameObject* copy : {ofLive, lostChild, lostPart, grown}) Object::Destroy(copy);
+    for (GameObject* copy : {ofLive, lostChild, lostComponent, grown}) Object::Destroy(copy);
     w.Step();
     EXPECT_EQ(w.world().RetiredCount(*prefab.shot), 0u);
-    // ofLive: 1 storage freed; lostChild: 1 (its root's); lostPart: 1 (the tracer's); grown: 2.
+    // ofLive: 1 storage freed; lostChild: 1 (its root's); lostComponent: 1 (the tracer's); grown: 2.
     EXPECT_EQ(Counted::storages, before - 5);
 }
 
-TEST(Recycle, PartsAddedInALifeAreBuiltAgainInTheirOwnStorage) {
+TEST(Recycle, ComponentsAddedInALifeAreBuiltAgainInTheirOwnStorage) {
     TestWorld w;
     std::vector<std::unique_ptr<GameObject>> staged;
     staged.push_back(GameObject::CreateStaged("Launcher"));
