@@ -247,6 +247,20 @@ TEST(Recycle, OnlyCopiesShapedAsTheirTemplateAreKept) {
     EXPECT_EQ(Counted::storages, before - 5);
 }
 
+TEST(Recycle, ACopyGoesBackToItsPoolWhenItsParentIsDestroyed) {
+    TestWorld w;
+    ShotPrefab prefab;
+    GameObject* rack = GameObject::Create("Rack");
+    GameObject* mounted = Object::Instantiate(prefab.shot, rack->transform());
+    GameObject* moved = Object::Instantiate(prefab.shot);
+    w.Step();
+    moved->transform()->SetParent(mounted->transform());  // a copy under a copy: kept apart
+    Object::Destroy(rack);
+    w.Step();
+    EXPECT_EQ(w.world().RetiredCount(*prefab.shot), 1u) << "the mounted copy had an extra child: freed";
+    EXPECT_EQ(Object::Instantiate(prefab.shot), moved) << "the copy below it went back to the pool";
+}
+
 TEST(Recycle, ComponentsAddedInALifeAreBuiltAgainInTheirOwnStorage) {
     TestWorld w;
     std::vector<std::unique_ptr<GameObject>> staged;
@@ -311,28 +325,6 @@ TEST(Recycle, ATemplateDestroyedOrASceneChangeEmptiesItsPool) {
         EXPECT_EQ(w.world().RetiredCount(*kept.shot), 1u);
     }  // the world ends before the template: the pool goes with the world
     EXPECT_EQ(Counted::storages, before + 2);
-}
-
-TEST(SmallVector, KeepsShortListsInsideAndGrowsPastThem) {
-    SmallVector<std::string, 2> tags{"Enemy"};
-    EXPECT_EQ(tags.capacity(), 2u);
-    tags = {"a very long tag that is no short string", "b", "c"};
-    EXPECT_EQ(tags, (std::vector<std::string>{"a very long tag that is no short string", "b", "c"}));
-    EXPECT_GE(tags.capacity(), 3u);
-    SmallVector<std::string, 2> moved(std::move(tags));
-    EXPECT_EQ(moved.size(), 3u);
-    EXPECT_TRUE(tags.empty());
-    tags = std::vector<std::string>{"x", "y"};
-    SmallVector<std::string, 2> copy(tags);
-    copy.push_back(copy.front());  // an element of itself, across growth
-    EXPECT_EQ(copy, (std::vector<std::string>{"x", "y", "x"}));
-    moved = tags;
-    EXPECT_EQ(moved, tags);
-    moved.resize(1);
-    EXPECT_EQ(moved, std::vector<std::string>{"x"});
-    SmallVector<std::string, 2> inner{"p"};
-    SmallVector<std::string, 2> taken(std::move(inner));
-    EXPECT_EQ(taken, std::vector<std::string>{"p"});
 }
 
 TEST(Recycle, ASteadyStreamOfCopiesAllocatesNothingOnceWarm) {
