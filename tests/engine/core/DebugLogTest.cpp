@@ -37,11 +37,11 @@ TEST(DebugLog, LinesJoinedEveryFrameAllocateNothingOnceTheStreamHasGrown) {
     Debug::Log("a line set in ", Chatty{}, " format");  // the inner line gets its own stream
     EXPECT_EQ(sink.lines, 3);
     EXPECT_EQ(sink.last, std::string_view("a line set in chatty format").size());
-#if !defined(__SANITIZE_ADDRESS__)
     testing_support::countedAllocations = 0;
     testing_support::countingAllocations = true;
     for (int hp = 100; hp > 0; --hp) Debug::Log("Jet (Clone) HP -> ", hp, " of ", 2.5f);
     testing_support::countingAllocations = false;
+#if !defined(__SANITIZE_ADDRESS__)  // allocations are counted in the build without sanitizers
     EXPECT_EQ(testing_support::countedAllocations, 0);
 #endif
     Debug::RemoveSink(&sink);
