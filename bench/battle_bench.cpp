@@ -52,6 +52,8 @@ void Battle60s(benchmark::State& state) {
         double worst = 0;
         long allocations = 0;
         int counted = 0;
+        int allocatingFrames = 0;  // settled frames that allocated at all
+        int mostInAFrame = 0;
         for (int frame = 0; frame < frames; ++frame) {
             const bool settled = frame >= 600;  // ten seconds in: templates copied, pools warm
             testing_support::countedAllocations = 0;
@@ -64,6 +66,8 @@ void Battle60s(benchmark::State& state) {
             if (settled) {
                 allocations += testing_support::countedAllocations;
                 ++counted;
+                if (testing_support::countedAllocations > 0) ++allocatingFrames;
+                mostInAFrame = std::max(mostInAFrame, testing_support::countedAllocations);
             }
             total += ms;
             worst = std::max(worst, ms);
@@ -71,6 +75,8 @@ void Battle60s(benchmark::State& state) {
         state.counters["mean_ms"] = total / frames;
         state.counters["worst_ms"] = worst;
         state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocations) / counted : 0.0;
+        state.counters["allocating_frames"] = counted ? static_cast<double>(allocatingFrames) / counted : 0.0;
+        state.counters["allocs_worst_frame"] = mostInAFrame;
         state.counters["shots_flying"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Bullet").size());
         state.counters["player_hp_lost"] = static_cast<double>(1000000 - battle.playerDamage->HP);
         state.counters["kills"] = static_cast<double>(battle.manager->Killed);

@@ -42,6 +42,7 @@ public:
 
 protected:
     Component() = default;
+    void RenewComponent();  // a recycled Transform: a new handle, out of every index
 
 private:
     friend class GameObject;

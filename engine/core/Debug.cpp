@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,45 @@ std::vector<LogSink*>& Sinks() {
     return sinks;
 }
 
+struct ThreadStream {
+    std::ostringstream stream;
+    std::ios_base::fmtflags flags = stream.flags();
+    bool inUse = false;
+};
+
+ThreadStream& ThisThreadStream() {
+    thread_local ThreadStream kept;
+    return kept;
+}
+
 }  // namespace
+
+Debug::LineStream::LineStream() {
+    ThreadStream& kept = ThisThreadStream();
+    if (kept.inUse) {
+        own_ = new std::ostringstream();
+        stream_ = own_;
+        return;
+    }
+    kept.inUse = true;
+    std::ostringstream& out = kept.stream;
+    static const std::string kEmpty;
+    out.str(kEmpty);  // assigned, not moved in: the buffer keeps its storage
+    out.clear();
+    out.flags(kept.flags);
+    out.precision(6);
+    out.width(0);
+    out.fill(' ');
+    stream_ = &out;
+}
+
+Debug::LineStream::~LineStream() {
+    if (own_) {
+        delete own_;
+    } else {
+        ThisThreadStream().inUse = false;
+    }
+}
 
 void Debug::Log(std::string_view line) {
     std::lock_guard lock(SinkMutex());

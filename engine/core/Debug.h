@@ -13,17 +13,35 @@ class Debug {
 public:
     static void Log(std::string_view line);
 
-    // Debug::Log("Mission Playerpref ", 5) joins its parts as a stream would.
+    // Debug::Log("Mission Playerpref ", 5) joins its parts as a stream would, in a stream each
+    // thread keeps (lines logged every frame allocate nothing once it has grown).
     template <class A, class B, class... Rest>
     static void Log(const A& a, const B& b, const Rest&... rest) {
-        std::ostringstream out;
+        LineStream line;
+        std::ostringstream& out = line.stream();
         out << a << b;
         ((out << rest), ...);
-        Log(std::string_view(out.str()));
+        Log(out.view());
     }
 
     static void AddSink(LogSink* sink);     // not owned; remove it before it dies
     static void RemoveSink(LogSink* sink);
+
+private:
+    // The thread's stream, emptied and in its default format; a line built while another is being
+    // built (an argument that logs) gets a stream of its own.
+    class LineStream {
+    public:
+        LineStream();
+        ~LineStream();
+        LineStream(const LineStream&) = delete;
+        LineStream& operator=(const LineStream&) = delete;
+        std::ostringstream& stream() { return *stream_; }
+
+    private:
+        std::ostringstream* stream_;
+        std::ostringstream* own_ = nullptr;
+    };
 };
 
 }  // namespace engine

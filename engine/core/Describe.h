@@ -20,6 +20,7 @@
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SmallVector.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Color.h"
@@ -58,6 +59,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T, std::size_t N>
+struct IsVector<SmallVector<T, N>> : std::true_type {
     using Element = T;
 };
 
@@ -225,10 +230,12 @@ struct FieldCodec<E> {
     static void Copy(const E& from, E& to, CloneContext&) { to = from; }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
+// Arrays: std::vector, or SmallVector for short lists built without the heap; the same in files.
+template <class V>
+struct ArrayCodec {
+    using T = typename detail::IsVector<V>::Element;
     static constexpr const char* TypeName = "an array";
-    static void Read(const Json& v, std::vector<T>& out, ReadContext& c) {
+    static void Read(const Json& v, V& out, ReadContext& c) {
         if (!v.is_array()) c.Fail(TypeName, v);
         out.clear();
         out.resize(v.size());  // sized first: deferred references keep element addresses
@@ -237,11 +244,16 @@ struct FieldCodec<std::vector<T>> {
             FieldCodec<T>::Read(v[i], out[i], c);
         }
     }
-    static void Copy(const std::vector<T>& from, std::vector<T>& to, CloneContext& context) {
+    static void Copy(const V& from, V& to, CloneContext& context) {
         to.resize(from.size());
         for (std::size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], context);
     }
 };
+
+template <class T>
+struct FieldCodec<std::vector<T>> : ArrayCodec<std::vector<T>> {};
+template <class T, std::size_t N>
+struct FieldCodec<SmallVector<T, N>> : ArrayCodec<SmallVector<T, N>> {};
 
 namespace detail {
 

@@ -56,6 +56,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;  // reuses out
+    template <class T>
     T* GetComponentInParent() const;
 
     // Messages: every component with a method of that name, in order; no receiver is not an error.
@@ -88,6 +90,13 @@ private:
     friend class Transform;
 
     explicit GameObject(std::string name);
+    // Recycling (World's template pools): the components end and keep their storage, the handles go;
+    // later the object starts over as a fresh staged copy of source would (components not yet back).
+    // Components past the template's first `kept` (added in its life) become spares that a later
+    // AddComponent of their type builds in.
+    void RetireContents(std::size_t kept);
+    void ResetForReuse(const GameObject& source);
+    void FreeKeptStorages();
     Component* Attach(std::unique_ptr<Component> component, const TypeInfoBase& type, std::uint8_t callbacks);
     bool ComputeActiveInHierarchy() const;
 
@@ -110,6 +119,17 @@ private:
     int tagSlot_ = -1;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+
+    // Recycling
+    struct KeptStorage {
+        void* storage;  // an ended component's memory
+        const TypeInfoBase* type;
+    };
+    ObjectHandle copyOf_;          // the root of a copy: the template it was instantiated from
+    bool recyclable_ = false;      // part of a template's copy
+    mutable World* poolWorld_ = nullptr;  // a template: the world keeping retired copies of it
+    std::vector<KeptStorage> retired_;
+    std::vector<KeptStorage> spares_;
 };
 
 // ---- templates ----
@@ -170,6 +190,12 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     CollectInChildren<T>(transform_, includeInactive, out);
     return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren<T>(transform_, includeInactive, out);
 }
 
 template <class T>

@@ -11,6 +11,16 @@ Object::Object() : handle_(ObjectRegistry::Register(this)) {}
 
 Object::~Object() { ObjectRegistry::Unregister(handle_); }
 
+void Object::RetireHandle() {
+    ObjectRegistry::Unregister(handle_);
+    handle_ = {};
+}
+
+void Object::RenewHandle() {
+    ObjectRegistry::Unregister(handle_);
+    handle_ = ObjectRegistry::Register(this);
+}
+
 void Object::Destroy(Object* target, float delay) {
     if (!target) return;
     Engine::Current().world().Destroy(target, delay);

@@ -43,6 +43,15 @@ public:
     static std::vector<T*> FindObjectsOfType();
 
 private:
+    friend class World;
+    friend class GameObject;
+    friend class Component;
+
+    // A recycled object (its memory kept for a later copy) leaves the registry as a destroyed one
+    // does, and comes back under a new handle: old Refs to it stay empty.
+    void RetireHandle();
+    void RenewHandle();
+
     ObjectHandle handle_;
 };
 

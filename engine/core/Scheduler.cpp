@@ -90,7 +90,14 @@ void Scheduler::RunInvokes() {
 
 RoutineHandle Scheduler::Start(Behaviour& owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (spareRoutines_.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        *entry = RoutineEntry();
+    }
     entry->id = nextRoutineId_++;
     entry->owner = &owner;
     entry->root = routine.Release();
@@ -206,7 +213,15 @@ void Scheduler::RunEndOfFrame() {
 
 void Scheduler::CompactRoutines() {
     if (routineDepth_ > 0) return;
-    std::erase_if(routines_, [](const auto& e) { return !e->root && !e->running; });
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < routines_.size(); ++read) {
+        if (!routines_[read]->root && !routines_[read]->running) {
+            spareRoutines_.push_back(std::move(routines_[read]));
+        } else {
+            routines_[write++] = std::move(routines_[read]);
+        }
+    }
+    routines_.resize(write);
 }
 
 }  // namespace engine

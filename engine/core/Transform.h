@@ -75,6 +75,7 @@ private:
 
     void MarkChanged();
     void DetachFromParent();
+    void ResetForReuse();  // a recycled object's: as constructed, the children list keeping its storage
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;

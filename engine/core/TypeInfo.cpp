@@ -1,6 +1,7 @@
 #include "engine/core/TypeInfo.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
@@ -20,6 +21,11 @@ bool MethodInfo::Call(void* object, Argument arg) const {
     }
     return false;
 }
+
+// Types that can't be created are never recycled; reaching these is a fault of the caller.
+void* TypeInfoBase::DestroyInPlace(Component*) const { std::abort(); }
+Component* TypeInfoBase::ConstructInPlace(void*) const { std::abort(); }
+void TypeInfoBase::Deallocate(void*) const { std::abort(); }
 
 const FieldInfo* TypeInfoBase::FindField(std::string_view name) const {
     for (const auto& field : fields_) {

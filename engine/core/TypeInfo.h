@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +72,11 @@ public:
     const std::vector<std::unique_ptr<MethodInfo>>& methods() const { return methods_; }
 
     virtual Component* CreateComponent() const { return nullptr; }
+    // Recycling a component's memory: end it as delete would but keep the storage, start a new one
+    // in that storage as CreateComponent would, or give the storage back.
+    virtual void* DestroyInPlace(Component* component) const;
+    virtual Component* ConstructInPlace(void* storage) const;
+    virtual void Deallocate(void* storage) const;
     virtual bool Is(const Component& component) const = 0;  // the component is of this type or derives from it
 
     // Copies every described field from one instance to another, remapping references.
@@ -107,6 +113,9 @@ public:
     TypeInfo& Method(std::string name, F method);
 
     Component* CreateComponent() const override;
+    void* DestroyInPlace(Component* component) const override;
+    Component* ConstructInPlace(void* storage) const override;
+    void Deallocate(void* storage) const override;
     bool Is(const Component& component) const override;
 
     // A component type's fields are reached through its Component base; a value type's directly.
@@ -169,6 +178,42 @@ Component* TypeInfo<T>::CreateComponent() const {
         return new T();
     } else {
         return nullptr;
+    }
+}
+
+// Only types CreateComponent can make are recycled: the storage came from its new T().
+template <class T>
+void* TypeInfo<T>::DestroyInPlace(Component* component) const {
+    if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        T* typed = static_cast<T*>(component);
+        typed->~T();
+        return static_cast<void*>(typed);
+    } else {
+        return TypeInfoBase::DestroyInPlace(component);
+    }
+}
+
+template <class T>
+Component* TypeInfo<T>::ConstructInPlace(void* storage) const {
+    if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        return ::new (storage) T();
+    } else {
+        return TypeInfoBase::ConstructInPlace(storage);
+    }
+}
+
+template <class T>
+void TypeInfo<T>::Deallocate(void* storage) const {
+    if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        if constexpr (requires { T::operator delete(storage); }) {
+            T::operator delete(storage);
+        } else if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            ::operator delete(storage, std::align_val_t(alignof(T)));
+        } else {
+            ::operator delete(storage);
+        }
+    } else {
+        TypeInfoBase::Deallocate(storage);
     }
 }
 

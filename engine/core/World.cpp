@@ -15,6 +15,7 @@ World::~World() {
     for (auto& object : objects_) {
         if (object && !object->transform()->parent()) EndSubtree(*object);
     }
+    DropPools();
     scheduler_.Clear();
     for (auto& list : lists_) list.clear();
     pendingStarts_.clear();
@@ -85,23 +86,35 @@ void World::UnregisterComponent(Component& component) {
 }
 
 void World::Adopt(std::vector<std::unique_ptr<GameObject>> staged) {
+    const std::size_t first = staging_.size();
+    for (auto& object : staged) staging_.push_back(std::move(object));
+    AdoptStaged(first);
+}
+
+void World::AdoptStaged(std::size_t first) {
     // Roots: parentless, or under a live object (staged objects are not live yet).
-    std::vector<GameObject*> roots;
-    for (auto& object : staged) {
-        const Transform* parent = object->transform()->parent();
-        if (!parent || parent->gameObject()->world_) roots.push_back(object.get());
+    const std::size_t rootsFirst = rootScratch_.size();
+    for (std::size_t i = first; i < staging_.size(); ++i) {
+        const Transform* parent = staging_[i]->transform()->parent();
+        if (!parent || parent->gameObject()->world_) rootScratch_.push_back(staging_[i].get());
     }
-    for (auto& object : staged) {
-        Register(*object);
-        object->worldSlot_ = static_cast<int>(objects_.size());
-        objects_.push_back(std::move(object));
+    for (std::size_t i = first; i < staging_.size(); ++i) {
+        GameObject& object = *staging_[i];
+        Register(object);
+        object.worldSlot_ = static_cast<int>(objects_.size());
+        objects_.push_back(std::move(staging_[i]));
         ++objectCount_;
     }
+    staging_.resize(first);
     // Every object wakes and is enabled before anything starts: starts run in the next start phase.
-    for (GameObject* root : roots) {
+    // An Awake may adopt more; the roots are read by index.
+    const std::size_t rootsEnd = rootScratch_.size();
+    for (std::size_t i = rootsFirst; i < rootsEnd; ++i) {
+        GameObject* root = rootScratch_[i];
         Transform* parent = root->transform()->parent();
         Propagate(*root, !parent || parent->gameObject()->activeInHierarchy_);
     }
+    rootScratch_.resize(rootsFirst);
 }
 
 void World::ComponentAdded(GameObject& object, Component& component) {
@@ -143,14 +156,17 @@ void World::Propagate(GameObject& object, bool parentActive) {
         // The whole subtree is active before the first Awake, so a parent's Awake finds the components of
         // its children (a weapon selector gathering its launchers); then each object's components wake, in
         // hierarchy order, unless an earlier Awake has switched the object off again.
-        std::vector<GameObject*> activated;
-        MarkActive(object, activated);
-        for (GameObject* each : activated) {
+        const std::size_t first = activatedScratch_.size();
+        MarkActive(object, activatedScratch_);
+        const std::size_t end = activatedScratch_.size();
+        for (std::size_t a = first; a < end; ++a) {
+            GameObject* each = activatedScratch_[a];
             auto& components = each->components_;
             for (std::size_t i = 0; i < components.size() && each->activeInHierarchy_; ++i) {
                 if (auto* behaviour = dynamic_cast<Behaviour*>(components[i].get())) Activate(*behaviour);
             }
         }
+        activatedScratch_.resize(first);
         return;
     }
     object.activeInHierarchy_ = false;
@@ -300,15 +316,19 @@ void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 }
 
 void World::EndSubtree(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
-    for (GameObject* object : subtree) {
+    // Callbacks may destroy or instantiate more: they use the scratch list past this call's part.
+    const std::size_t first = subtreeScratch_.size();
+    CollectSubtree(root, subtreeScratch_);
+    const std::size_t end = subtreeScratch_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        GameObject* object = subtreeScratch_[i];
         object->destroyPending_ = true;
         for (auto& component : object->components_) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) Deactivate(*behaviour);
         }
     }
-    for (GameObject* object : subtree) {
+    for (std::size_t i = first; i < end; ++i) {
+        GameObject* object = subtreeScratch_[i];
         for (auto& component : object->components_) {
             auto* behaviour = dynamic_cast<Behaviour*>(component.get());
             if (behaviour && behaviour->awakened_) {
@@ -317,13 +337,15 @@ void World::EndSubtree(GameObject& root) {
             }
         }
     }
+    subtreeScratch_.resize(first);
 }
 
 void World::DestroyObjectNow(GameObject& root) {
     EndSubtree(root);
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);  // again: OnDestroy may have added children
-    for (GameObject* object : subtree) {
+    const std::size_t first = subtreeScratch_.size();
+    CollectSubtree(root, subtreeScratch_);  // again: OnDestroy may have added children
+    for (std::size_t i = first; i < subtreeScratch_.size(); ++i) {
+        GameObject* object = subtreeScratch_[i];
         UnregisterComponent(object->transform_);
         for (auto& component : object->components_) UnregisterComponent(*component);
         TagChanged(*object, object->tag_);  // moves it to the end of its bucket ...
@@ -332,16 +354,180 @@ void World::DestroyObjectNow(GameObject& root) {
         object->tagSlot_ = -1;
         object->activeInHierarchy_ = false;
     }
+    subtreeScratch_.resize(first);
     root.transform_.DetachFromParent();
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* object = *it;
-        const auto slot = static_cast<std::size_t>(object->worldSlot_);
-        object->world_ = nullptr;
-        object->transform_.parent_ = nullptr;
-        object->transform_.children_.clear();
-        objects_[slot].reset();
-        --objectCount_;
+    ReleaseSubtree(root);
+}
+
+void World::ReleaseSubtree(GameObject& object) {
+    if (object.copyOf_.generation != 0 && Retire(object)) return;
+    // Children before their parent, as the objects were freed before pools; copies below this
+    // object may still go back to their own pools.
+    auto& children = object.transform_.children_;
+    for (std::size_t i = children.size(); i-- > 0;) ReleaseSubtree(*children[i]->gameObject());
+    const auto slot = static_cast<std::size_t>(object.worldSlot_);
+    object.world_ = nullptr;
+    object.transform_.parent_ = nullptr;
+    object.transform_.children_.clear();
+    objects_[slot].reset();
+    --objectCount_;
+}
+
+// ---- recycling ----
+
+bool World::SameShape(const GameObject& original, const GameObject& copy) {
+    // Components added in the copy's life may follow the template's (they become spares).
+    if (copy.components_.size() < original.components_.size()) return false;
+    for (std::size_t i = 0; i < original.components_.size(); ++i) {
+        if (copy.components_[i]->type_ != original.components_[i]->type_) return false;
     }
+    const auto& children = original.transform_.children_;
+    const auto& copies = copy.transform_.children_;
+    if (children.size() != copies.size()) return false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!SameShape(*children[i]->gameObject(), *copies[i]->gameObject())) return false;
+    }
+    return true;
+}
+
+bool World::Retire(GameObject& root) {
+    // Only a copy still shaped as its template (its parts and children, parts added in its life
+    // aside) can be made again from it; others are freed as before.
+    auto* original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(root.copyOf_));
+    if (!original || !original->isTemplate_ || !SameShape(*original, root)) return false;
+    const std::size_t first = subtreeScratch_.size();
+    CollectSubtree(root, subtreeScratch_);
+    for (std::size_t i = first; i < subtreeScratch_.size(); ++i) {
+        GameObject* object = subtreeScratch_[i];
+        objects_[static_cast<std::size_t>(object->worldSlot_)].release();  // owned by the pool below
+        --objectCount_;
+        object->world_ = nullptr;
+        object->worldSlot_ = -1;
+    }
+    subtreeScratch_.resize(first);
+    // The components end now, children first, exactly when a freed copy's would: destructors run
+    // and every handle into the tree goes.
+    RetireTree(*original, root);
+    // The destructors may have reached the template (a callback of a trigger exit): without it the
+    // tree has nowhere to wait and is freed.
+    original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(root.copyOf_));
+    if (!original) {
+        std::vector<std::unique_ptr<GameObject>> orphan;
+        TakeRetired(root, orphan);
+        FreeTree(orphan);
+        return true;
+    }
+    Pool& pool = pools_[PoolKey(original->handle())];
+    original->poolWorld_ = this;
+    if (pool.count == pool.retired.size()) pool.retired.emplace_back();
+    auto& tree = pool.retired[pool.count++];
+    TakeRetired(root, tree);
+    return true;
+}
+
+void World::RetireTree(const GameObject& original, GameObject& copy) {
+    const auto& children = original.transform_.children_;
+    const auto& copies = copy.transform_.children_;
+    for (std::size_t i = children.size(); i-- > 0;) RetireTree(*children[i]->gameObject(), *copies[i]->gameObject());
+    copy.RetireContents(original.components_.size());
+}
+
+void World::TakeRetired(GameObject& object, std::vector<std::unique_ptr<GameObject>>& tree) {
+    tree.emplace_back(&object);
+    auto& children = object.transform_.children_;
+    for (Transform* child : children) TakeRetired(*child->gameObject(), tree);
+    object.transform_.parent_ = nullptr;
+    children.clear();
+}
+
+bool World::FitsTemplate(const GameObject& source, const std::vector<std::unique_ptr<GameObject>>& tree,
+                         std::size_t& index) {
+    if (index >= tree.size()) return false;
+    const GameObject& copy = *tree[index++];
+    if (copy.retired_.size() != source.components_.size()) return false;
+    for (std::size_t i = 0; i < copy.retired_.size(); ++i) {
+        if (copy.retired_[i].type != source.components_[i]->type_) return false;
+    }
+    for (const Transform* child : source.transform_.children_) {
+        if (!FitsTemplate(*child->gameObject(), tree, index)) return false;
+    }
+    return true;
+}
+
+GameObject* World::ReviveFromPool(const GameObject& original) {
+    auto it = pools_.find(PoolKey(original.handle()));
+    if (it == pools_.end()) return nullptr;
+    Pool& pool = it->second;
+    while (pool.count > 0) {
+        auto& tree = pool.retired[--pool.count];
+        std::size_t index = 0;
+        // The template may have changed shape since this copy was made: such a copy is freed.
+        if (FitsTemplate(original, tree, index) && index == tree.size()) {
+            const std::size_t first = staging_.size();
+            index = 0;
+            Revive(original, tree, index);
+            tree.clear();
+            return staging_[first].get();
+        }
+        FreeTree(tree);
+    }
+    return nullptr;
+}
+
+void World::Revive(const GameObject& source, std::vector<std::unique_ptr<GameObject>>& tree, std::size_t& index) {
+    // As CloneTree, in the storage of a retired copy: each component is constructed anew in its
+    // old memory, so nothing of its last life survives; fields are copied afterwards.
+    std::unique_ptr<GameObject> copy = std::move(tree[index++]);
+    copy->ResetForReuse(source);
+    copy->recyclable_ = true;
+    cloneContext_.Map(&source, copy.get());
+    cloneContext_.Map(&source.transform_, &copy->transform_);
+    for (std::size_t i = 0; i < source.components_.size(); ++i) {
+        const Component& from = *source.components_[i];
+        Component* made = copy->retired_[i].type->ConstructInPlace(copy->retired_[i].storage);
+        auto* madeBehaviour = dynamic_cast<Behaviour*>(made);
+        auto* sourceBehaviour = dynamic_cast<const Behaviour*>(&from);
+        if (madeBehaviour && sourceBehaviour) madeBehaviour->enabled_ = sourceBehaviour->enabled_;
+        copy->Attach(std::unique_ptr<Component>(made), *from.type_, from.type_->callbacks());
+        cloneContext_.Map(&from, made);
+    }
+    copy->retired_.clear();
+    GameObject* raw = copy.get();
+    staging_.push_back(std::move(copy));
+    for (const Transform* child : source.transform_.children_) {
+        const std::size_t childIndex = staging_.size();
+        Revive(*child->gameObject(), tree, index);
+        GameObject* childCopy = staging_[childIndex].get();
+        childCopy->transform_.parent_ = &raw->transform_;
+        raw->transform_.children_.push_back(&childCopy->transform_);
+    }
+}
+
+void World::FreeTree(std::vector<std::unique_ptr<GameObject>>& tree) {
+    for (auto& object : tree) object->FreeKeptStorages();
+    tree.clear();
+}
+
+std::size_t World::RetiredCount(const GameObject& original) const {
+    auto it = pools_.find(PoolKey(original.handle()));
+    return it != pools_.end() ? it->second.count : 0;
+}
+
+void World::DropPool(const GameObject& original) {
+    auto it = pools_.find(PoolKey(original.handle()));
+    if (it == pools_.end()) return;
+    Pool& pool = it->second;
+    for (std::size_t i = 0; i < pool.count; ++i) FreeTree(pool.retired[i]);
+    pools_.erase(it);
+}
+
+void World::DropPools() {
+    for (auto& [key, pool] : pools_) {
+        const ObjectHandle handle{static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32)};
+        if (auto* original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(handle))) original->poolWorld_ = nullptr;
+        for (std::size_t i = 0; i < pool.count; ++i) FreeTree(pool.retired[i]);
+    }
+    pools_.clear();
 }
 
 void World::DestroyComponentNow(Component& component) {
@@ -415,6 +601,8 @@ void World::UnloadCurrentScene() {
     // Objects of the scene that were re-parented under persistent ones go on living with them.
     destroyQueue_.clear();
     Compact();
+    // A level's retired copies don't outlive it: the next scene warms its own pools.
+    DropPools();
 }
 
 void World::BeginScene(std::string name, int buildIndex) {
@@ -436,6 +624,7 @@ void World::FindWithTag(std::string_view tag, std::vector<GameObject*>& out) con
     out.clear();
     auto it = tags_.find(tag);
     if (it == tags_.end()) return;
+    out.reserve(it->second.size());  // a fresh list grows once, not once per doubling
     for (GameObject* object : it->second) {
         if (object->activeInHierarchy_) out.push_back(object);
     }
@@ -487,9 +676,13 @@ void World::CloneTree(const GameObject& source, CloneContext& context,
     }
 }
 
-void World::CollectSubtree(const GameObject& object, std::vector<const GameObject*>& out) {
-    out.push_back(&object);
-    for (const Transform* child : object.transform_.children_) CollectSubtree(*child->gameObject(), out);
+void World::CopyTreeFields(const GameObject& source, CloneContext& context) {
+    for (const auto& component : source.components_) {
+        const Component* from = component.get();
+        auto* to = const_cast<Component*>(static_cast<const Component*>(context.Remap(from)));
+        if (to != from) from->type_->CopyFields(from, to, context);
+    }
+    for (const Transform* child : source.transform_.children_) CopyTreeFields(*child->gameObject(), context);
 }
 
 GameObject* World::CloneToStage(const GameObject& original, std::vector<std::unique_ptr<GameObject>>& staged) {
@@ -497,15 +690,7 @@ GameObject* World::CloneToStage(const GameObject& original, std::vector<std::uni
     const std::size_t first = staged.size();
     CloneTree(original, context, staged);
     // Fields are copied once every copy exists, so references inside the tree land on the copies.
-    std::vector<const GameObject*> sources;
-    CollectSubtree(original, sources);
-    for (const GameObject* source : sources) {
-        for (const auto& component : source->components_) {
-            const Component* from = component.get();
-            auto* to = const_cast<Component*>(static_cast<const Component*>(context.Remap(from)));
-            if (to != from) from->type_->CopyFields(from, to, context);
-        }
-    }
+    CopyTreeFields(original, context);
     return staged[first].get();
 }
 
@@ -515,9 +700,28 @@ void World::MarkTemplates(const std::vector<std::unique_ptr<GameObject>>& staged
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3* position, const Quaternion* rotation,
                                Transform* parent) {
-    std::vector<std::unique_ptr<GameObject>> staged;
-    GameObject* root = CloneToStage(original, staged);
+    const std::size_t first = staging_.size();
+    cloneContext_.Clear();
+    // A template's retired copy when there is one; otherwise a new copy.
+    GameObject* root = original.isTemplate_ ? ReviveFromPool(original) : nullptr;
+    if (!root) {
+        CloneTree(original, cloneContext_, staging_);
+        root = staging_[first].get();
+        // A new copy of a template brings its place in the pool: retiring it later allocates nothing.
+        if (original.isTemplate_) {
+            for (std::size_t i = first; i < staging_.size(); ++i) {
+                staging_[i]->retired_.reserve(staging_[i]->components_.size());
+                staging_[i]->recyclable_ = true;
+            }
+            Pool& pool = pools_[PoolKey(original.handle())];
+            original.poolWorld_ = this;
+            pool.retired.emplace_back().reserve(staging_.size() - first);
+        }
+    }
+    // Fields are copied once every copy exists, so references inside the tree land on the copies.
+    CopyTreeFields(original, cloneContext_);
     root->isTemplate_ = false;
+    if (original.isTemplate_) root->copyOf_ = original.handle();
     if (parent) {
         root->transform_.parent_ = parent;
         parent->children_.push_back(&root->transform_);
@@ -528,7 +732,7 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
         root->transform_.SetPosition(original.transform_.position());
         root->transform_.SetRotation(original.transform_.rotation());
     }
-    Adopt(std::move(staged));
+    AdoptStaged(first);
     return root;
 }
 

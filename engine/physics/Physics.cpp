@@ -20,6 +20,14 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radiu
     return system ? system->OverlapSphere(centre, radius) : std::vector<Collider*>{};
 }
 
+void Physics::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out) {
+    if (PhysicsSystem* system = PhysicsSystem::Instance()) {
+        system->OverlapSphere(centre, radius, out);
+    } else {
+        out.clear();
+    }
+}
+
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (PhysicsSystem* system = PhysicsSystem::Instance()) system->IgnoreCollision(a, b, ignore);
 }

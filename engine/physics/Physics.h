@@ -24,6 +24,7 @@ public:
                         float maxDistance = kInfinity);
     // Every collider touching the sphere, triggers included, each once.
     static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius);
+    static void OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out);  // reuses out
     // Stops contacts and trigger events between the two until undone or one leaves the world.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 

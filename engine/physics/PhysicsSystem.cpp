@@ -364,7 +364,13 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         btScalar fraction;
         btVector3 normal;
     };
-    std::vector<Hit> hits;
+    // Every launcher casts each step: the hits go into one list kept for the run (main thread only).
+    std::vector<Hit>& hits = Hits();
+    static std::vector<Hit>& Hits() {
+        static std::vector<Hit> list;
+        list.clear();
+        return list;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btVector3 normal = normalInWorldSpace
@@ -379,7 +385,12 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
 
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
-    std::vector<std::pair<const btCollisionObject*, int>> found;
+    std::vector<std::pair<const btCollisionObject*, int>>& found = Found();
+    static std::vector<std::pair<const btCollisionObject*, int>>& Found() {
+        static std::vector<std::pair<const btCollisionObject*, int>> list;
+        list.clear();
+        return list;
+    }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -474,6 +485,62 @@ PhysicsSystem::PairKey PhysicsSystem::MakeKey(const Collider* a, const Collider*
     return a < b ? PairKey{a, b} : PairKey{b, a};
 }
 
+// A list borrowed for the length of a call and given back with its storage; a nested call (a
+// callback removing a collider or querying) borrows another.
+template <class T>
+class Borrowed {
+public:
+    explicit Borrowed(std::vector<std::vector<T>>& spares) : spares_(spares) {
+        if (!spares_.empty()) {
+            list_ = std::move(spares_.back());
+            spares_.pop_back();
+        }
+    }
+    ~Borrowed() {
+        list_.clear();
+        spares_.push_back(std::move(list_));
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+private:
+    std::vector<std::vector<T>>& spares_;
+    std::vector<T> list_;
+};
+
+// Takes a state out of a list into the spares, reset as new (a body's lists keep their storage).
+template <class S>
+void Retire(std::vector<std::unique_ptr<S>>& list, std::vector<std::unique_ptr<S>>& spares, const S* state) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == state; });
+    if (it == list.end()) return;
+    if constexpr (std::is_same_v<S, BodyState>) {
+        auto parts = std::move((*it)->parts);
+        auto triggers = std::move((*it)->triggers);
+        **it = S();
+        parts.clear();
+        triggers.clear();
+        (*it)->parts = std::move(parts);
+        (*it)->triggers = std::move(triggers);
+    } else {
+        **it = S();
+    }
+    spares.push_back(std::move(*it));
+    list.erase(it);
+}
+
+template <class S>
+S* TakeSpare(std::vector<std::unique_ptr<S>>& list, std::vector<std::unique_ptr<S>>& spares) {
+    if (spares.empty()) {
+        list.push_back(std::make_unique<S>());
+    } else {
+        list.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
+    return list.back().get();
+}
+
 // ---- joining and leaving ----
 
 void PhysicsSystem::Add(Collider& collider) { joining_.emplace_back(&collider); }
@@ -482,23 +549,24 @@ void PhysicsSystem::Remove(Collider& collider) {
     std::erase_if(ignored_, [&](const PairKey& k) { return k.a == &collider || k.b == &collider; });
     ColliderState* state = collider.state_;
     if (!state) return;
-    std::vector<Event> exits;
-    Detach(*state, exits);
+    Borrowed<Event> exits(spareEvents_);
+    Detach(*state, *exits);
     collider.state_ = nullptr;
-    std::erase_if(colliders_, [&](const auto& s) { return s.get() == state; });
-    DeliverExits(exits);
+    Retire(colliders_, spareColliders_, state);
+    DeliverExits(*exits);
 }
 
 void PhysicsSystem::Add(Rigidbody& body) {
     if (body.state_) return;
-    auto state = std::make_unique<BodyState>();
+    BodyState* state = TakeSpare(bodies_, spareBodies_);
     state->rigidbody = &body;
-    body.state_ = state.get();
+    body.state_ = state;
     state->queued = true;
-    rebuild_.push_back(state.get());
-    bodies_.push_back(std::move(state));
+    rebuild_.push_back(state);
     // Colliders below it that were static (or on another body) now belong to it.
-    for (Collider* c : body.GetComponentsInChildren<Collider>()) {
+    Borrowed<Collider*> below(spareFound_);
+    body.gameObject()->GetComponentsInChildren<Collider>(*below);
+    for (Collider* c : *below) {
         if (c->state_) joining_.emplace_back(c);
     }
 }
@@ -507,17 +575,18 @@ void PhysicsSystem::Remove(Rigidbody& body) {
     BodyState* state = body.state_;
     if (!state) return;
     RemoveBodyObject(*state);
-    std::vector<Event> exits;
-    std::vector<ColliderState*> attached = state->parts;
-    attached.insert(attached.end(), state->triggers.begin(), state->triggers.end());
-    for (ColliderState* c : attached) {
-        Detach(*c, exits);
+    Borrowed<Event> exits(spareEvents_);
+    Borrowed<ColliderState*> attached(spareColliderLists_);
+    attached->assign(state->parts.begin(), state->parts.end());
+    attached->insert(attached->end(), state->triggers.begin(), state->triggers.end());
+    for (ColliderState* c : *attached) {
+        Detach(*c, *exits);
         joining_.emplace_back(c->collider);  // they stay, as static colliders or on a body above
     }
     std::erase(rebuild_, state);
     body.state_ = nullptr;
-    std::erase_if(bodies_, [&](const auto& b) { return b.get() == state; });
-    DeliverExits(exits);
+    Retire(bodies_, spareBodies_, state);
+    DeliverExits(*exits);
 }
 
 void PhysicsSystem::Detach(ColliderState& state, std::vector<Event>& exits) {
@@ -556,11 +625,11 @@ static BodyState* FindBodyOf(const Collider& collider) {
 }
 
 void PhysicsSystem::Place(Collider& collider) {
-    std::vector<Event> exits;
+    Borrowed<Event> borrowed(spareEvents_);
+    std::vector<Event>& exits = *borrowed;
     ColliderState* state = collider.state_;
     if (!state) {
-        colliders_.push_back(std::make_unique<ColliderState>());
-        state = colliders_.back().get();
+        state = TakeSpare(colliders_, spareColliders_);
         state->collider = &collider;
         collider.state_ = state;
     } else {
@@ -777,10 +846,10 @@ void PhysicsSystem::Reject(Rigidbody& body, const char* problem) {
     RemoveBodyObject(*state);
     body.velocity_ = Vector3::zero;
     body.angularVelocity_ = Vector3::zero;
-    std::vector<Event> exits;
-    for (ColliderState* c : state->parts) DropPairs(*c->collider, exits);
-    for (ColliderState* c : state->triggers) DropPairs(*c->collider, exits);
-    DeliverExits(exits);
+    Borrowed<Event> exits(spareEvents_);
+    for (ColliderState* c : state->parts) DropPairs(*c->collider, *exits);
+    for (ColliderState* c : state->triggers) DropPairs(*c->collider, *exits);
+    DeliverExits(*exits);
 }
 
 BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
@@ -788,16 +857,16 @@ BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
 void PhysicsSystem::Settle() {
     while (!joining_.empty() || !rebuild_.empty()) {
         while (!joining_.empty()) {
-            std::vector<Ref<Collider>> joining;
-            joining.swap(joining_);
-            for (const Ref<Collider>& ref : joining) {
+            Borrowed<Ref<Collider>> joining(spareJoining_);
+            joining->swap(joining_);
+            for (const Ref<Collider>& ref : *joining) {
                 Collider* c = ref.get();
                 if (c && Eligible(*c)) Place(*c);
             }
         }
-        std::vector<BodyState*> rebuild;
-        rebuild.swap(rebuild_);
-        for (BodyState* body : rebuild) BuildBody(*body);
+        Borrowed<BodyState*> rebuild(spareBodyLists_);
+        rebuild->swap(rebuild_);
+        for (BodyState* body : *rebuild) BuildBody(*body);
     }
 }
 
@@ -1298,6 +1367,11 @@ void PhysicsSystem::Touching(ColliderState* c0, ColliderState* c1, const btPersi
         const Vector3 v1 = c1->body ? c1->body->velocityBefore : Vector3::zero;
         event.forA.relativeVelocity = v0 - v1;
         event.forB.relativeVelocity = v1 - v0;
+        for (Collision* side : {&event.forA, &event.forB}) {
+            if (spareContacts_.empty()) continue;
+            side->contacts = std::move(spareContacts_.back());
+            spareContacts_.pop_back();
+        }
         if (ray) {
             event.forA.contacts.push_back({ray->point, ray->normal, 0.0f});
             event.forB.contacts.push_back({ray->point, -ray->normal, 0.0f});
@@ -1317,21 +1391,26 @@ void PhysicsSystem::Touching(ColliderState* c0, ColliderState* c1, const btPersi
 }
 
 void PhysicsSystem::Dispatch() {
-    std::vector<Event> events;
-    events.swap(events_);
+    Borrowed<Event> events(spareEvents_);
+    events->swap(events_);
     dispatching_ = true;
-    for (Event& event : events) {
+    for (Event& event : *events) {
         Deliver(event);
         // Exits caused by the callbacks follow the event that caused them.
         while (!deferredExits_.empty()) {
-            std::vector<Event> exits;
-            exits.swap(deferredExits_);
-            for (Event& exit : exits) Deliver(exit);
+            Borrowed<Event> exits(spareEvents_);
+            exits->swap(deferredExits_);
+            for (Event& exit : *exits) Deliver(exit);
+        }
+    }
+    for (Event& event : *events) {
+        for (Collision* side : {&event.forA, &event.forB}) {
+            if (side->contacts.capacity() == 0) continue;
+            side->contacts.clear();
+            spareContacts_.push_back(std::move(side->contacts));
         }
     }
     dispatching_ = false;
-    events.clear();
-    if (events_.empty()) events_.swap(events);  // the next step reuses the buffer
 }
 
 void PhysicsSystem::DeliverExits(std::vector<Event>& exits) {
@@ -1394,14 +1473,14 @@ namespace {
 // The collider's object, and its body's object when that is another one.
 struct Targets {
     Ref<GameObject> objects[2];
-    int count = 1;
+    int count = 0;
     const Ref<GameObject>* begin() const { return objects; }
     const Ref<GameObject>* end() const { return objects + count; }
 };
 
 Targets TargetsOf(Collider& collider) {
     Targets targets;
-    targets.objects[0] = collider.gameObject();
+    targets.objects[targets.count++] = collider.gameObject();
     if (Rigidbody* body = collider.attachedRigidbody(); body && body->gameObject() != collider.gameObject()) {
         targets.objects[targets.count++] = body->gameObject();
     }
@@ -1589,7 +1668,13 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Ve
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& centre, float radius) {
     std::vector<Collider*> out;
-    if (!bullet::IsFinite(centre) || !(radius > 0) || !std::isfinite(radius)) return out;
+    OverlapSphere(centre, radius, out);
+    return out;
+}
+
+void PhysicsSystem::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out) {
+    out.clear();
+    if (!bullet::IsFinite(centre) || !(radius > 0) || !std::isfinite(radius)) return;
     SyncOnce();
     btSphereShape sphere(radius);
     btCollisionObject query;
@@ -1604,12 +1689,11 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& centre, float
         if ((b.getWorldTransform().getOrigin() - To(centre)).length2() > reach * reach) continue;
         world_->contactPairTest(&query, &b, collector);
     }
-    std::unordered_set<Collider*> seen;
+    // Each collider once; a blast touches a handful, so a look back through the answer is enough.
     for (const auto& [object, index] : collector.found) {
         ColliderState* state = ColliderOf(object, index);
-        if (state && seen.insert(state->collider).second) out.push_back(state->collider);
+        if (state && std::find(out.begin(), out.end(), state->collider) == out.end()) out.push_back(state->collider);
     }
-    return out;
 }
 
 void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -74,6 +75,7 @@ public:
     // Queries
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance);
     std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius);
+    void OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out);  // reuses out
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
 
@@ -162,8 +164,18 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<Ref<Collider>> joining_;
     std::vector<BodyState*> rebuild_;
-    std::unordered_map<PairKey, Pair, PairHash> pairs_;
-    std::unordered_set<PairKey, PairHash> ignored_;
+    // Shots come and go every step: their pairs, ignores, states and the step's lists reuse memory.
+    std::pmr::unsynchronized_pool_resource pairMemory_;
+    std::pmr::unordered_map<PairKey, Pair, PairHash> pairs_{&pairMemory_};
+    std::pmr::unordered_set<PairKey, PairHash> ignored_{&pairMemory_};
+    std::vector<std::unique_ptr<BodyState>> spareBodies_;
+    std::vector<std::unique_ptr<ColliderState>> spareColliders_;
+    std::vector<std::vector<Event>> spareEvents_;
+    std::vector<std::vector<Ref<Collider>>> spareJoining_;
+    std::vector<std::vector<BodyState*>> spareBodyLists_;
+    std::vector<std::vector<ColliderState*>> spareColliderLists_;
+    std::vector<std::vector<Collider*>> spareFound_;
+    std::vector<std::vector<ContactPoint>> spareContacts_;  // delivered collisions' contact lists
     std::vector<Event> events_;
     std::vector<Event> deferredExits_;
     std::vector<const void*> predicted_;  // this step's predicted contacts, sorted

@@ -18,7 +18,7 @@ class FlightOnHit final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<FlightOnHit>& t);
 
-    std::vector<std::string> Tag{"Scene"};  // tags whose collision damages
+    engine::SmallVector<std::string, 2> Tag{"Scene"};  // tags whose collision damages; built without the heap
     std::string AirportTag = "Airport";     // never damages, even when also in Tag
     int Damage = 100;                       // per crash, and per frame once the countdown has run out
     std::vector<std::shared_ptr<engine::AudioClip>> SoundOnHit;

@@ -27,7 +27,7 @@ class AIController final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<AIController>& t);
 
-    std::vector<std::string> TargetTag;
+    engine::SmallVector<std::string, 2> TargetTag;  // copied without the heap: copies are recycled
     engine::Ref<engine::GameObject> Target;
     float TimeToLock = 0.0f;                                 // seconds after start before targets may be taken
     float AttackDirection = 0.5f;                            // least cosine between nose and target to fire

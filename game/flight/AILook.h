@@ -15,7 +15,7 @@ class AILook final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<AILook>& t);
 
-    std::vector<std::string> TargetTag{"Enemy"};
+    engine::SmallVector<std::string, 2> TargetTag{"Enemy"};  // built without the heap: copies are recycled
     int indexWeapon = 0;  // launcher to fire
     engine::Ref<engine::GameObject> target;
     engine::Ref<WeaponController> weapon;

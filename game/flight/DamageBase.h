@@ -14,7 +14,7 @@ public:
     float LifeTimeEffect = 3.0f;
     engine::Ref<engine::GameObject> Owner;
     int Damage = 20;
-    std::vector<std::string> TargetTag{"Enemy"};
+    engine::SmallVector<std::string, 2> TargetTag{"Enemy"};  // built without the heap: copies are recycled
 
 protected:
     template <class T>

@@ -12,7 +12,7 @@ class WeaponBase : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> Owner;
     engine::Ref<engine::GameObject> Target;
-    std::vector<std::string> TargetTag{"Enemy"};
+    engine::SmallVector<std::string, 2> TargetTag{"Enemy"};  // built without the heap: copies are recycled
     bool RigidbodyProjectile = false;
     engine::Vector3 TorqueSpeedAxis = engine::Vector3::zero;
     engine::Ref<engine::GameObject> TorqueObject;

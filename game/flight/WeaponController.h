@@ -15,7 +15,7 @@ class WeaponController final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<WeaponController>& t);
 
-    std::vector<std::string> TargetTag{"Enemy"};
+    engine::SmallVector<std::string, 2> TargetTag{"Enemy"};  // built without the heap: copies are recycled
     std::vector<engine::Ref<WeaponLauncher>> WeaponLists;
     int CurrentWeapon = 0;
     bool ShowCrosshair = false;
