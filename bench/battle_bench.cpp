@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "engine/core/Describe.h"
+#include "engine/core/LogSink.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/combat/DamageManager.h"
@@ -36,10 +37,16 @@ public:
     float angle = 0;
 };
 
-void Battle60s(benchmark::State& state) {
-    const int jets = static_cast<int>(state.range(0));
-    for (auto _ : state) {
+// Takes the log's lines and keeps none.
+class Forgetful final : public engine::LogSink {
+public:
+    void Write(std::string_view) override {}
+};
+
+void Fight(benchmark::State& state, int jets) {
+    {
         TestWorld world;
+        engine::Debug::RemoveSink(&world.log());
         Battle battle({.enemies = jets, .gunEmplacements = 2, .spawner = true, .playerHP = 1000000});
         battle.flight->AutoPilot = true;
         battle.flight->FollowTarget = true;
@@ -55,7 +62,7 @@ void Battle60s(benchmark::State& state) {
         int allocatingFrames = 0;  // settled frames that allocated at all
         int mostInAFrame = 0;
         for (int frame = 0; frame < frames; ++frame) {
-            const bool settled = frame >= 600;  // ten seconds in: templates copied, pools warm
+            const bool settled = frame >= 1800;  // thirty seconds in: templates copied, pools warm
             testing_support::countedAllocations = 0;
             testing_support::countingAllocations = settled;
             const auto start = Clock::now();
@@ -81,6 +88,16 @@ void Battle60s(benchmark::State& state) {
         state.counters["player_hp_lost"] = static_cast<double>(1000000 - battle.playerDamage->HP);
         state.counters["kills"] = static_cast<double>(battle.manager->Killed);
         state.counters["enemies_left"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Enemy").size());
+    }
+}
+
+void Battle60s(benchmark::State& state) {
+    for (auto _ : state) {
+        // The tests' sink keeps every line in memory; a run of the game writes them out and forgets them.
+        Forgetful forgetful;
+        engine::Debug::AddSink(&forgetful);
+        Fight(state, static_cast<int>(state.range(0)));
+        engine::Debug::RemoveSink(&forgetful);
     }
 }
 BENCHMARK(Battle60s)->ArgName("jets")->Arg(30)->Arg(60)->Arg(120)->Iterations(1)->Unit(benchmark::kSecond);

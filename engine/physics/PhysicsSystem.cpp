@@ -516,13 +516,17 @@ void Retire(std::vector<std::unique_ptr<S>>& list, std::vector<std::unique_ptr<S
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == state; });
     if (it == list.end()) return;
     if constexpr (std::is_same_v<S, BodyState>) {
+        // Lists keep their room for the next body.
         auto parts = std::move((*it)->parts);
         auto triggers = std::move((*it)->triggers);
+        auto stillNear = std::move((*it)->stillNear);
         **it = S();
         parts.clear();
         triggers.clear();
+        stillNear.clear();
         (*it)->parts = std::move(parts);
         (*it)->triggers = std::move(triggers);
+        (*it)->stillNear = std::move(stillNear);
     } else {
         **it = S();
     }
@@ -1150,6 +1154,7 @@ void PhysicsSystem::StepRayBodies(float seconds) {
             state->stillTo = from + motion * kStillStepsAhead;
             state->stillGeneration = rayGeneration_;
             state->stillNear.clear();
+            state->stillNear.reserve(32);  // once per state: states are reused, and so is this room
             BoxCandidates collectStill(state->stillNear);
             const btScalar length = (motion * kStillStepsAhead).length();
             if (length > SIMD_EPSILON) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Describe.h"
+#include "engine/core/Scratch.h"
 #include "game/combat/BattleCenter.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/WeaponController.h"
@@ -100,10 +101,11 @@ void AIController::WatchTarget() {
 
 void AIController::Patrol(float now) {
     const Vector3 position = transform()->position();
+    engine::Scratch<GameObject*> found;
     for (const std::string& tag : TargetTag) {
-        GameObject::FindGameObjectsWithTag(tag, found_);
+        GameObject::FindGameObjectsWithTag(tag, *found);
         float nearest = kFarthest;
-        for (GameObject* object : found_) {
+        for (GameObject* object : *found) {
             if (object->IsDestroyPending()) continue;
             const Vector3 at = object->transform()->position();
             const float distance = Vector3::Distance(position, at);

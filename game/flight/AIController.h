@@ -68,7 +68,6 @@ private:
     bool OutsideBattleArea() const;
     int RandomWeapon() const;
 
-    std::vector<engine::GameObject*> found_;  // reused for each tag's objects
 };
 
 }  // namespace game

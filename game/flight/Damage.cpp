@@ -1,5 +1,6 @@
 #include "game/flight/Damage.h"
 
+#include "engine/core/Scratch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -57,7 +58,9 @@ void Damage::ExplosionDamage() {
     static const engine::Name applyDamage("ApplyDamage");
     const engine::Vector3 centre = transform()->position();
     const DamagePackage package{DamageBase::Damage, Owner};
-    for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, ExplosionRadius)) {
+    engine::Scratch<engine::Collider*> inRange;
+    engine::Physics::OverlapSphere(centre, ExplosionRadius, *inRange);
+    for (engine::Collider* collider : *inRange) {
         collider->gameObject()->SendMessage(applyDamage, package);
         if (engine::Rigidbody* body = collider->attachedRigidbody()) {
             body->AddExplosionForce(ExplosionForce, centre, ExplosionRadius, 3.0f);

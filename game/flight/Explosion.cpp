@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Describe.h"
+#include "engine/core/Scratch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,7 +18,9 @@ void Explosion::Start() {
     const engine::Vector3 centre = transform()->position();
     PlayRandomClipAt(Sounds, centre);
     const float radius = static_cast<float>(Radius);
-    for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, radius)) {
+    engine::Scratch<engine::Collider*> inRange;
+    engine::Physics::OverlapSphere(centre, radius, *inRange);
+    for (engine::Collider* collider : *inRange) {
         if (engine::Rigidbody* body = collider->attachedRigidbody()) {
             body->AddExplosionForce(static_cast<float>(Force), centre, radius, 3.0f);
         }

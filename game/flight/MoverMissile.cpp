@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Scratch.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flight/Damage.h"
 #include "game/flight/WeaponBaseDescribe.h"
@@ -74,9 +75,10 @@ void MoverMissile::Seek() {
     } else if (!locked && !Target) {
         const Vector3 position = transform()->position();
         float nearest = static_cast<float>(std::numeric_limits<int>::max());
+        engine::Scratch<GameObject*> tagged;
         for (const std::string& tag : TargetTag) {
-            GameObject::FindGameObjectsWithTag(tag, tagged_);
-            for (GameObject* object : tagged_) {
+            GameObject::FindGameObjectsWithTag(tag, *tagged);
+            for (GameObject* object : *tagged) {
                 const Vector3 at = object->transform()->position();
                 const float distance = Vector3::Distance(at, position);
                 if (CosineTo(at) < TargetLockDirection || distance >= static_cast<float>(DistanceLock)) continue;

@@ -36,7 +36,6 @@ private:
     float CosineTo(const engine::Vector3& point) const;
     void Seek();
 
-    std::vector<engine::GameObject*> tagged_;  // reused by the search
 };
 
 }  // namespace game

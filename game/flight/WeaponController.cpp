@@ -1,6 +1,7 @@
 #include "game/flight/WeaponController.h"
 
 #include "engine/core/Describe.h"
+#include "engine/core/Scratch.h"
 #include "game/flight/WeaponLauncher.h"
 
 namespace game {
@@ -33,7 +34,9 @@ bool OnUpTo(const engine::Transform* t, const engine::Transform* top) {
 
 void WeaponController::Awake() {
     WeaponLists.clear();
-    for (WeaponLauncher* launcher : GetComponentsInChildren<WeaponLauncher>(true)) {
+    engine::Scratch<WeaponLauncher*> launchers;
+    gameObject()->GetComponentsInChildren(*launchers, true);
+    for (WeaponLauncher* launcher : *launchers) {
         if (!OnUpTo(launcher->transform(), transform())) continue;
         launcher->TargetTag = TargetTag;
         WeaponLists.emplace_back(launcher);

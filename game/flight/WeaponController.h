@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/core/SmallVector.h"
 #include "engine/net/NetworkView.h"
 
 namespace game {
@@ -16,7 +17,7 @@ public:
     static void Describe(engine::TypeInfo<WeaponController>& t);
 
     engine::SmallVector<std::string, 2> TargetTag{"Enemy"};  // built without the heap: copies are recycled
-    std::vector<engine::Ref<WeaponLauncher>> WeaponLists;
+    engine::SmallVector<engine::Ref<WeaponLauncher>, 4> WeaponLists;  // inside the object: copies need no allocation
     int CurrentWeapon = 0;
     bool ShowCrosshair = false;
 
