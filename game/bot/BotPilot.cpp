@@ -58,7 +58,7 @@ constexpr float kJetRadius = 5.0f;      // the same for a jet, wings and all
 constexpr float kLeadWithin = 20.0f;    // degrees off the nose inside which a moving jet is led
 constexpr float kTargetRadius = 3.0f;   // metres around a target's middle that a shot still hits
 constexpr float kMissileCheckSeconds = 0.1f;
-constexpr float kMissileBreakRange = 900.0f;  // metres: a homing missile nearer than this is dodged
+constexpr float kMissileBreakRange = 350.0f;  // metres: a homing missile nearer than this is dodged
 constexpr float kEvadeSeconds = 1.0f;         // a break turn when hit
 constexpr float kEvadeEvery = 4.0f;           // and not again sooner, so that the hunt goes on
 constexpr float kExtendFrom = 450.0f;         // metres: a point this near and off to the side is out of reach
@@ -259,6 +259,23 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
         return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
     }
 
+    // Low on fuel: through the nearest pickup, until the tank is full again.
+    const MissionInfo* mission = MissionInfo::instance.get();
+    const float fuel = mission ? mission->planeFuel : 100.0f;
+    if (fuel < FuelLow || (mode_ == Mode::Refuel && fuel < kRefuelFull)) {
+        if (!pickup_ || !pickup_->activeInHierarchy()) pickup_ = NearestFuel(s);
+        if (pickup_) {
+            mode_ = Mode::Refuel;
+            const Vector3 at = pickup_->transform()->position();
+            floor = Mathf::Clamp(HeightOver(at, 5000.0f) - 2.0f, kPickupFloor, SafeAltitude);
+            // Down to the pickup's height with a third of the way to go, then level into it.
+            const Vector3 level = Approach(s, at, 0.0f);
+            if (extending_) return level;
+            const float flat = Flat(at - s.position).magnitude();
+            return WithPitch(level, std::atan((at.y - s.position.y) / std::max(flat * 0.3f, 40.0f)) * kDeg);
+        }
+    }
+
     // A missile homing on the jet: break across its path, so that it falls out of its seeker's cone.
     missileCheckIn_ -= dt;
     if (missileCheckIn_ <= 0.0f) {
@@ -290,22 +307,6 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
         return WithPitch(transform()->right() * turnSign_, 15.0f);
     }
 
-    // Low on fuel: through the nearest pickup, until the tank is full again.
-    const MissionInfo* mission = MissionInfo::instance.get();
-    const float fuel = mission ? mission->planeFuel : 100.0f;
-    if (fuel < FuelLow || (mode_ == Mode::Refuel && fuel < kRefuelFull)) {
-        if (!pickup_ || !pickup_->activeInHierarchy()) pickup_ = NearestFuel(s);
-        if (pickup_) {
-            mode_ = Mode::Refuel;
-            const Vector3 at = pickup_->transform()->position();
-            floor = Mathf::Clamp(HeightOver(at, 5000.0f) - 2.0f, kPickupFloor, SafeAltitude);
-            // Down to the pickup's height with a third of the way to go, then level into it.
-            const Vector3 level = Approach(s, at, 0.0f);
-            if (extending_) return level;
-            const float flat = Flat(at - s.position).magnitude();
-            return WithPitch(level, std::atan((at.y - s.position.y) / std::max(flat * 0.3f, 40.0f)) * kDeg);
-        }
-    }
     pickup_ = nullptr;
     extending_ = extending_ && mode_ == Mode::Attack;
 
@@ -448,7 +449,11 @@ bool BotPilot::OnTarget(const Sight& s) const {
     const float distance = to.magnitude();
     if (distance > FireRange || distance < 1.0f) return false;
     const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr;
-    if (launcher && launcher->Seeker) return launcher->target.get() == target_.get();
+    // The rack locks on whatever jet comes into its cone first: any jet it holds is worth a missile.
+    if (launcher && launcher->Seeker) {
+        const GameObject* locked = launcher->target.get();
+        return locked && (locked == target_.get() || IsAircraft(*locked)) && launcher->Ammo > 0;
+    }
     const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
     const float allowed = FireAngle + std::atan(radius / distance) * kDeg;
     return Vector3::Angle(s.forward, to) < allowed;
@@ -593,14 +598,16 @@ void BotPilot::ChooseWeapon(const Sight& s) {
     if (!switchButton_ || !weapons_ || fingers_.tapping() || switchWait_ > 0.0f) return;
     const WeaponLauncher* current = weapons_->GetCurrentWeapon();
     if (!current) return;
-    bool missilesReady = false;
+    // A rack reloads only while it is the weapon in hand, so an empty rack is kept in hand too: it
+    // is full again five seconds on, and the gun seldom brings a fast jet down meanwhile.
+    bool missiles = false;
     for (const auto& launcher : weapons_->WeaponLists) {
-        if (launcher && launcher->Seeker && launcher->Ammo > 0 && !launcher->Reloading) missilesReady = true;
+        if (launcher && launcher->Seeker && (launcher->Ammo > 0 || launcher->AmmoMax > 0)) missiles = true;
     }
     const GameObject* target = target_.get();
-    const bool wantMissiles = missilesReady && target && IsAircraft(*target) &&
-                              (target->transform()->position() - s.position).magnitude() > 200.0f;
-    if (current->Seeker == wantMissiles && !(current->Seeker && current->Ammo <= 0)) return;
+    const bool wantMissiles = missiles && target && IsAircraft(*target) &&
+                              (current->Seeker || (target->transform()->position() - s.position).magnitude() > 200.0f);
+    if (current->Seeker == wantMissiles) return;
     if (!switchButton_->IsInteractable()) return;
     const auto* rect = switchButton_->GetComponent<engine::RectTransform>();
     if (!rect || !rect->laidOut()) return;

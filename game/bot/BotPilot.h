@@ -23,9 +23,10 @@ class WeaponLauncher;
 // A stand-in for the player on the player's jet. It reads the level as a player reads the screen
 // (enemies, bunkers still marked by their arrow, fuel pickups, the flight area, the ground, its own
 // fuel and health) and flies only through the fingers or tilt a person would use (BotFingers).
-// Priorities: clear the ground and buildings ahead, stay inside the flight area, dodge a missile
-// homing on it and break away for a moment when hit, refuel when low, else hunt the nearest
-// target (bunkers first in Invasion), leading it and firing when the nose is on.
+// Priorities: clear the ground and buildings ahead, stay inside the flight area, refuel when low
+// (an empty tank ends the level), dodge a missile homing on it and break away for a moment when
+// hit, else hunt the nearest target (bunkers first in Invasion), leading it and firing when the
+// nose is on, with missiles at jets.
 class BotPilot final : public engine::Behaviour {
 public:
     enum class Mode { Waiting, Climb, ReturnToArea, Evade, Refuel, Attack, Patrol };
