@@ -77,6 +77,11 @@ Vector3 WithPitch(const Vector3& heading, float pitchDegrees) {
 
 bool IsAircraft(const GameObject& object) { return object.GetComponent<FlightSystem>() != nullptr; }
 
+bool IsBunker(const GameObject& object) {
+    const auto* damage = object.GetComponent<DamageManager>();
+    return damage && damage->Arrow;
+}
+
 }  // namespace
 
 void BotPilot::Describe(engine::TypeInfo<BotPilot>& t) {
@@ -452,7 +457,9 @@ bool BotPilot::OnTarget(const Sight& s) const {
     // The rack locks on whatever jet comes into its cone first: any jet it holds is worth a missile.
     if (launcher && launcher->Seeker) {
         const GameObject* locked = launcher->target.get();
-        return locked && (locked == target_.get() || IsAircraft(*locked)) && launcher->Ammo > 0;
+        if (!locked || launcher->Ammo <= 0) return false;
+        // A gun on a bunker's roof is as good: the blast reaches the bunker.
+        return locked == target_.get() || IsAircraft(*locked) || locked->transform()->IsChildOf(target_->transform());
     }
     const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
     const float allowed = FireAngle + std::atan(radius / distance) * kDeg;
@@ -605,7 +612,8 @@ void BotPilot::ChooseWeapon(const Sight& s) {
         if (launcher && launcher->Seeker && (launcher->Ammo > 0 || launcher->AmmoMax > 0)) missiles = true;
     }
     const GameObject* target = target_.get();
-    const bool wantMissiles = missiles && target && IsAircraft(*target) &&
+    // Bunkers too: a missile's blast takes a third of one, a whole run of the gun a little more.
+    const bool wantMissiles = missiles && target && (IsAircraft(*target) || IsBunker(*target)) &&
                               (current->Seeker || (target->transform()->position() - s.position).magnitude() > 200.0f);
     if (current->Seeker == wantMissiles) return;
     if (!switchButton_->IsInteractable()) return;
