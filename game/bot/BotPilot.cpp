@@ -230,7 +230,7 @@ void BotPilot::Update() {
     const Vector3 want = KeepAltitude(s, decided, floor_);
     want_ = want;
     fingers_.Steer(SteerToward(want));
-    firing_ = mode_ == Mode::Attack && OnTarget(s);
+    firing_ = mode_ == Mode::Attack ? OnTarget(s) : JetLocked();  // a lock is worth a missile on any errand
     fingers_.Fire(firing_);
     if (mode_ == Mode::Attack) {
         const float distance = (aim_ - s.position).magnitude();
@@ -264,6 +264,25 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
         return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
     }
 
+    // A missile homing on the jet: break across its path, so that it falls out of its seeker's cone.
+    missileCheckIn_ -= dt;
+    if (missileCheckIn_ <= 0.0f) {
+        missileCheckIn_ = kMissileCheckSeconds;
+        threat_ = IncomingMissile(s);
+    }
+    if (const GameObject* missile = threat_.get()) {
+        const Vector3 from = missile->transform()->position() - s.position;
+        // Not on the way to a pickup: each break there costs the run to the ring, and an empty tank
+        // ends the level where a missile only costs health.
+        if (mode_ != Mode::Refuel && from.magnitude() < kMissileBreakRange) {
+            mode_ = Mode::Evade;
+            // Turn toward the side the missile is already off to; a missile dead behind picks the turn in hand.
+            const Vector3 across = Vector3::Cross(Vector3::up, Flat(from)).normalized();
+            const float side = Vector3::Dot(across, Flat(s.forward)) >= 0.0f ? 1.0f : -1.0f;
+            return WithPitch(across * side, 10.0f);
+        }
+    }
+
     // Low on fuel: through the nearest pickup, until the tank is full again.
     const MissionInfo* mission = MissionInfo::instance.get();
     const float fuel = mission ? mission->planeFuel : 100.0f;
@@ -278,23 +297,6 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
             if (extending_) return level;
             const float flat = Flat(at - s.position).magnitude();
             return WithPitch(level, std::atan((at.y - s.position.y) / std::max(flat * 0.3f, 40.0f)) * kDeg);
-        }
-    }
-
-    // A missile homing on the jet: break across its path, so that it falls out of its seeker's cone.
-    missileCheckIn_ -= dt;
-    if (missileCheckIn_ <= 0.0f) {
-        missileCheckIn_ = kMissileCheckSeconds;
-        threat_ = IncomingMissile(s);
-    }
-    if (const GameObject* missile = threat_.get()) {
-        const Vector3 from = missile->transform()->position() - s.position;
-        if (from.magnitude() < kMissileBreakRange) {
-            mode_ = Mode::Evade;
-            // Turn toward the side the missile is already off to; a missile dead behind picks the turn in hand.
-            const Vector3 across = Vector3::Cross(Vector3::up, Flat(from)).normalized();
-            const float side = Vector3::Dot(across, Flat(s.forward)) >= 0.0f ? 1.0f : -1.0f;
-            return WithPitch(across * side, 10.0f);
         }
     }
 
@@ -464,6 +466,13 @@ bool BotPilot::OnTarget(const Sight& s) const {
     const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
     const float allowed = FireAngle + std::atan(radius / distance) * kDeg;
     return Vector3::Angle(s.forward, to) < allowed;
+}
+
+bool BotPilot::JetLocked() const {
+    const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr;
+    if (!launcher || !launcher->Seeker || launcher->Ammo <= 0) return false;
+    const GameObject* locked = launcher->target.get();
+    return locked && IsAircraft(*locked);
 }
 
 bool BotPilot::Inside(const Vector3& point) const { return bound_ && bound_->ContainsPoint(point); }

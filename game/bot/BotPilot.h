@@ -34,7 +34,7 @@ public:
     static void Describe(engine::TypeInfo<BotPilot>& t);
 
     int Seed = 1;                // the patrol's turns; with the engine's seed a run repeats exactly
-    float FuelLow = 45.0f;       // goes for a pickup below this
+    float FuelLow = 60.0f;       // goes for a pickup below this
     float SafeAltitude = 60.0f;  // metres over what lies below, kept except to take a pickup
     float LookAhead = 5.0f;      // seconds of flight ahead checked against the flight area's edge
     float FireRange = 700.0f;    // metres
@@ -80,6 +80,7 @@ private:
     engine::Vector3 KeepAltitude(const Sight& s, engine::Vector3 want, float floor) const;
     engine::Vector2 SteerToward(const engine::Vector3& want);
     bool OnTarget(const Sight& s) const;
+    bool JetLocked() const;  // the missile rack in hand holds a jet
     void ChooseWeapon(const Sight& s);
     float NextRandom();  // 0..1, the bot's own sequence
 
