@@ -58,7 +58,7 @@ constexpr float kJetRadius = 5.0f;      // the same for a jet, wings and all
 constexpr float kLeadWithin = 20.0f;    // degrees off the nose inside which a moving jet is led
 constexpr float kTargetRadius = 3.0f;   // metres around a target's middle that a shot still hits
 constexpr float kMissileCheckSeconds = 0.1f;
-constexpr float kMissileBreakRange = 900.0f;  // metres: a homing missile nearer than this is dodged
+constexpr float kMissileBreakRange = 350.0f;  // metres: a homing missile nearer than this is dodged
 constexpr float kEvadeSeconds = 1.0f;         // a break turn when hit
 constexpr float kEvadeEvery = 4.0f;           // and not again sooner, so that the hunt goes on
 constexpr float kExtendFrom = 450.0f;         // metres: a point this near and off to the side is out of reach
@@ -76,6 +76,11 @@ Vector3 WithPitch(const Vector3& heading, float pitchDegrees) {
 }
 
 bool IsAircraft(const GameObject& object) { return object.GetComponent<FlightSystem>() != nullptr; }
+
+bool IsBunker(const GameObject& object) {
+    const auto* damage = object.GetComponent<DamageManager>();
+    return damage && damage->Arrow;
+}
 
 }  // namespace
 
@@ -225,7 +230,7 @@ void BotPilot::Update() {
     const Vector3 want = KeepAltitude(s, decided, floor_);
     want_ = want;
     fingers_.Steer(SteerToward(want));
-    firing_ = mode_ == Mode::Attack && OnTarget(s);
+    firing_ = mode_ == Mode::Attack ? OnTarget(s) : JetLocked();  // a lock is worth a missile on any errand
     fingers_.Fire(firing_);
     if (mode_ == Mode::Attack) {
         const float distance = (aim_ - s.position).magnitude();
@@ -267,27 +272,15 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
     }
     if (const GameObject* missile = threat_.get()) {
         const Vector3 from = missile->transform()->position() - s.position;
-        if (from.magnitude() < kMissileBreakRange) {
+        // Not on the way to a pickup: each break there costs the run to the ring, and an empty tank
+        // ends the level where a missile only costs health.
+        if (mode_ != Mode::Refuel && from.magnitude() < kMissileBreakRange) {
             mode_ = Mode::Evade;
             // Turn toward the side the missile is already off to; a missile dead behind picks the turn in hand.
             const Vector3 across = Vector3::Cross(Vector3::up, Flat(from)).normalized();
             const float side = Vector3::Dot(across, Flat(s.forward)) >= 0.0f ? 1.0f : -1.0f;
             return WithPitch(across * side, 10.0f);
         }
-    }
-
-    // Just hit: break hard for a moment, up and round, to spoil the shooter's aim.
-    const int health = health_ ? health_->HP : 0;
-    if (health < lastHealth_ && evadeWait_ <= 0.0f) {
-        evadeFor_ = kEvadeSeconds;
-        evadeWait_ = kEvadeEvery;
-    }
-    lastHealth_ = health;
-    evadeWait_ -= dt;
-    if (evadeFor_ > 0.0f) {
-        evadeFor_ -= dt;
-        mode_ = Mode::Evade;
-        return WithPitch(transform()->right() * turnSign_, 15.0f);
     }
 
     // Low on fuel: through the nearest pickup, until the tank is full again.
@@ -306,6 +299,21 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
             return WithPitch(level, std::atan((at.y - s.position.y) / std::max(flat * 0.3f, 40.0f)) * kDeg);
         }
     }
+
+    // Just hit: break hard for a moment, up and round, to spoil the shooter's aim.
+    const int health = health_ ? health_->HP : 0;
+    if (health < lastHealth_ && evadeWait_ <= 0.0f) {
+        evadeFor_ = kEvadeSeconds;
+        evadeWait_ = kEvadeEvery;
+    }
+    lastHealth_ = health;
+    evadeWait_ -= dt;
+    if (evadeFor_ > 0.0f) {
+        evadeFor_ -= dt;
+        mode_ = Mode::Evade;
+        return WithPitch(transform()->right() * turnSign_, 15.0f);
+    }
+
     pickup_ = nullptr;
     extending_ = extending_ && mode_ == Mode::Attack;
 
@@ -448,10 +456,23 @@ bool BotPilot::OnTarget(const Sight& s) const {
     const float distance = to.magnitude();
     if (distance > FireRange || distance < 1.0f) return false;
     const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr;
-    if (launcher && launcher->Seeker) return launcher->target.get() == target_.get();
+    // The rack locks on whatever jet comes into its cone first: any jet it holds is worth a missile.
+    if (launcher && launcher->Seeker) {
+        const GameObject* locked = launcher->target.get();
+        if (!locked || launcher->Ammo <= 0) return false;
+        // A gun on a bunker's roof is as good: the blast reaches the bunker.
+        return locked == target_.get() || IsAircraft(*locked) || locked->transform()->IsChildOf(target_->transform());
+    }
     const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
     const float allowed = FireAngle + std::atan(radius / distance) * kDeg;
     return Vector3::Angle(s.forward, to) < allowed;
+}
+
+bool BotPilot::JetLocked() const {
+    const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr;
+    if (!launcher || !launcher->Seeker || launcher->Ammo <= 0) return false;
+    const GameObject* locked = launcher->target.get();
+    return locked && IsAircraft(*locked);
 }
 
 bool BotPilot::Inside(const Vector3& point) const { return bound_ && bound_->ContainsPoint(point); }
@@ -593,14 +614,17 @@ void BotPilot::ChooseWeapon(const Sight& s) {
     if (!switchButton_ || !weapons_ || fingers_.tapping() || switchWait_ > 0.0f) return;
     const WeaponLauncher* current = weapons_->GetCurrentWeapon();
     if (!current) return;
-    bool missilesReady = false;
+    // A rack reloads only while it is the weapon in hand, so an empty rack is kept in hand too: it
+    // is full again five seconds on, and the gun seldom brings a fast jet down meanwhile.
+    bool missiles = false;
     for (const auto& launcher : weapons_->WeaponLists) {
-        if (launcher && launcher->Seeker && launcher->Ammo > 0 && !launcher->Reloading) missilesReady = true;
+        if (launcher && launcher->Seeker && (launcher->Ammo > 0 || launcher->AmmoMax > 0)) missiles = true;
     }
     const GameObject* target = target_.get();
-    const bool wantMissiles = missilesReady && target && IsAircraft(*target) &&
-                              (target->transform()->position() - s.position).magnitude() > 200.0f;
-    if (current->Seeker == wantMissiles && !(current->Seeker && current->Ammo <= 0)) return;
+    // Bunkers too: a missile's blast takes a third of one, a whole run of the gun a little more.
+    const bool wantMissiles = missiles && target && (IsAircraft(*target) || IsBunker(*target)) &&
+                              (current->Seeker || (target->transform()->position() - s.position).magnitude() > 200.0f);
+    if (current->Seeker == wantMissiles) return;
     if (!switchButton_->IsInteractable()) return;
     const auto* rect = switchButton_->GetComponent<engine::RectTransform>();
     if (!rect || !rect->laidOut()) return;

@@ -23,9 +23,10 @@ class WeaponLauncher;
 // A stand-in for the player on the player's jet. It reads the level as a player reads the screen
 // (enemies, bunkers still marked by their arrow, fuel pickups, the flight area, the ground, its own
 // fuel and health) and flies only through the fingers or tilt a person would use (BotFingers).
-// Priorities: clear the ground and buildings ahead, stay inside the flight area, dodge a missile
-// homing on it and break away for a moment when hit, refuel when low, else hunt the nearest
-// target (bunkers first in Invasion), leading it and firing when the nose is on.
+// Priorities: clear the ground and buildings ahead, stay inside the flight area, refuel when low
+// (an empty tank ends the level), dodge a missile homing on it and break away for a moment when
+// hit, else hunt the nearest target (bunkers first in Invasion), leading it and firing when the
+// nose is on, with missiles at jets.
 class BotPilot final : public engine::Behaviour {
 public:
     enum class Mode { Waiting, Climb, ReturnToArea, Evade, Refuel, Attack, Patrol };
@@ -33,7 +34,7 @@ public:
     static void Describe(engine::TypeInfo<BotPilot>& t);
 
     int Seed = 1;                // the patrol's turns; with the engine's seed a run repeats exactly
-    float FuelLow = 45.0f;       // goes for a pickup below this
+    float FuelLow = 60.0f;       // goes for a pickup below this
     float SafeAltitude = 60.0f;  // metres over what lies below, kept except to take a pickup
     float LookAhead = 5.0f;      // seconds of flight ahead checked against the flight area's edge
     float FireRange = 700.0f;    // metres
@@ -79,6 +80,7 @@ private:
     engine::Vector3 KeepAltitude(const Sight& s, engine::Vector3 want, float floor) const;
     engine::Vector2 SteerToward(const engine::Vector3& want);
     bool OnTarget(const Sight& s) const;
+    bool JetLocked() const;  // the missile rack in hand holds a jet
     void ChooseWeapon(const Sight& s);
     float NextRandom();  // 0..1, the bot's own sequence
 

@@ -226,9 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Battle, BotPilotMission,
                          ::testing::Values(MissionCase{"ModernCity", 3, 5}, MissionCase{"Invasion", 0, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BotPilot, WithTheHudsSwitchButtonItTapsToMissilesForAFarJet) {
-    TestWorld world;
-    Battle battle({.areaHalfSize = 2000.0f});
+// The HUD's weapon button, bottom right, as the player's jet carries it.
+void SwitchButton(Battle& battle) {
     auto* hud = battle.player->AddComponent<game::GameUI>();
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
@@ -240,12 +239,34 @@ TEST(BotPilot, WithTheHudsSwitchButtonItTapsToMissilesForAFarJet) {
     rect->SizeDelta = Vector2(220, 220);
     switchButton->AddComponent<Image>();
     switchButton->AddComponent<Button>()->OnClick.AddListener({battle.player, hud, "SwitchWeapon", {}});
+}
+
+TEST(BotPilot, WithTheHudsSwitchButtonItTapsToMissilesForAFarJet) {
+    TestWorld world;
+    Battle battle({.areaHalfSize = 2000.0f});
+    SwitchButton(battle);
     Drone(battle, Vector3(0, 400, 900));
     battle.player->AddComponent<BotPilot>();
     ASSERT_EQ(battle.weapons->GetCurrentWeapon(), battle.gun);
     for (int i = 0; i < 5 * 60 && battle.weapons->GetCurrentWeapon() != battle.missiles; ++i) world.Step();
     EXPECT_EQ(battle.weapons->GetCurrentWeapon(), battle.missiles) << "a tap on the button, as a thumb would";
     EXPECT_EQ(battle.missiles->Ammo, battle.missiles->AmmoMax) << "the tap fired nothing";
+}
+
+// A rack reloads only while it is the weapon in hand: an empty one left on the rail stays empty.
+TEST(BotPilot, TakesAnEmptyRackInHandSoThatItReloads) {
+    TestWorld world;
+    Battle battle({.areaHalfSize = 2000.0f});
+    SwitchButton(battle);
+    battle.missiles->Ammo = 0;
+    Drone(battle, Vector3(0, 400, 1500));
+    battle.player->AddComponent<BotPilot>();
+    ASSERT_EQ(battle.weapons->GetCurrentWeapon(), battle.gun);
+    for (int i = 0; i < 5 * 60 && battle.weapons->GetCurrentWeapon() != battle.missiles; ++i) world.Step();
+    ASSERT_EQ(battle.weapons->GetCurrentWeapon(), battle.missiles);
+    world.StepSeconds(battle.missiles->ReloadTime + 0.5);
+    EXPECT_EQ(battle.weapons->GetCurrentWeapon(), battle.missiles) << "kept in hand while it reloads";
+    EXPECT_GT(battle.missiles->Ammo, 0);
 }
 
 TEST(BotPilot, HandsOffWhileThePlayerCannotFly) {
