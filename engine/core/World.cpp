@@ -12,6 +12,7 @@ World::World(Clock& clock) : clock_(clock), scheduler_(clock) {}
 
 World::~World() {
     // Ending the run: every object ends with its callbacks, persistent ones included.
+    endingAll_ = true;
     for (auto& object : objects_) {
         if (object && !object->transform()->parent()) EndSubtree(*object);
     }
@@ -587,7 +588,12 @@ void World::DontDestroyOnLoad(Object* target) {
 
 // ---- scenes ----
 
+bool World::IsEnding(const GameObject& object) const {
+    return endingAll_ || (endingScene_ && object.sceneId_ != kPersistentScene);
+}
+
 void World::UnloadCurrentScene() {
+    endingScene_ = true;
     // Roots of the current scene; their children go with them.
     std::vector<ObjectHandle> roots;
     for (auto& object : objects_) {
@@ -598,6 +604,7 @@ void World::UnloadCurrentScene() {
     for (ObjectHandle handle : roots) {
         if (auto* object = static_cast<GameObject*>(ObjectRegistry::Resolve(handle))) DestroyObjectNow(*object);
     }
+    endingScene_ = false;
     // Objects of the scene that were re-parented under persistent ones go on living with them.
     destroyQueue_.clear();
     Compact();

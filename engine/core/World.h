@@ -61,6 +61,9 @@ public:
 
     // Scenes: unloading ends every object of the current scene, with callbacks.
     void UnloadCurrentScene();
+    // While a scene (or the whole run) ends, its objects are past hearing about each other: physics sends
+    // no exits between two objects that both go.
+    bool IsEnding(const GameObject& object) const;
     void BeginScene(std::string name, int buildIndex);
     const std::string& sceneName() const { return sceneName_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
@@ -87,6 +90,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
 private:
+    bool endingScene_ = false;  // UnloadCurrentScene is ending the current scene
+    bool endingAll_ = false;    // the world itself is ending
     enum ListKind { kFixedList, kUpdateList, kLateList, kGuiList, kListCount };
     struct StringHash {
         using is_transparent = void;

@@ -1466,6 +1466,8 @@ void PhysicsSystem::Deliver(Event& event) {
             break;
         }
         case EventKind::TriggerExit:
+            // A scene that ends takes both sides with it: nobody is left to hear of the parting.
+            if (engine_.world().IsEnding(*a->gameObject()) && engine_.world().IsEnding(*b->gameObject())) break;
             CallTrigger(*a, *b, false);
             if (!event.a || !event.b) return;
             CallTrigger(*b, *a, false);

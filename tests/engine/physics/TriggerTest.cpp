@@ -128,5 +128,34 @@ TEST_F(TriggerTest, CallbacksMayChangeVelocitiesAndSwitchCollidersOff) {
     EXPECT_EQ(Log(jet).lines, (std::vector<std::string>{"Enter Gate", "Exit Gate"}));
 }
 
+// Counts the exits it hears, where a test can still read them after its object is gone.
+class ExitCounter : public Behaviour {
+public:
+    void OnTriggerExit(Collider& other) override { heard.push_back(name() + " left " + other.name()); }
+    static inline std::vector<std::string> heard;
+};
+
+TEST_F(TriggerTest, AnEndingSceneSendsNoExitsBetweenItsOwnObjectsButAKeptOneHearsItsExit) {
+    GameObject* area = Box("Area", Vector3(0, 0, 0), Vector3(100, 100, 100), true);
+    area->AddComponent<ExitCounter>();
+    GameObject* jet = Box("Jet", Vector3(0, 0, 0), Vector3(2, 2, 2));
+    Body(jet);
+    jet->AddComponent<ExitCounter>();
+    GameObject* kept = Box("Kept", Vector3(10, 0, 0), Vector3(2, 2, 2));
+    Body(kept);
+    kept->AddComponent<ExitCounter>();
+    Object::DontDestroyOnLoad(kept);
+    world.Step(2);
+    ASSERT_EQ(Log(jet).Count("Enter Area"), 1);
+    ASSERT_EQ(Log(kept).Count("Enter Area"), 1);
+    ExitCounter::heard.clear();
+    world.world().UnloadCurrentScene();
+    EXPECT_EQ(ExitCounter::heard, (std::vector<std::string>{"Kept left Area"}))
+        << "the jet and the area end together; the kept object stays and is told";
+    EXPECT_EQ(Log(kept).Count("Exit Area"), 1);
+    Object::Destroy(kept);
+    world.Step();
+}
+
 }  // namespace
 }  // namespace physics_test
