@@ -9,7 +9,6 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Describe.h"
-#include "engine/physics/SphereCollider.h"
 #include "game/bot/BotPilot.h"
 #include "game/bot/BotRun.h"
 #include "game/combat/GameManager.h"
@@ -40,17 +39,6 @@ public:
     void Update() override { botAllocations += testing_support::countedAllocations - countedBefore; }
 };
 
-void FuelPickups() {
-    for (int i = 0; i < 3; ++i) {
-        GameObject* pickup = GameObject::Create("FuelPickup");
-        pickup->SetTag("Fuel");
-        pickup->transform()->SetPosition(
-            Vector3(-500.0f + 500.0f * static_cast<float>(i), 30.0f, 300.0f * static_cast<float>(i - 1)));
-        auto* trigger = pickup->AddComponent<SphereCollider>();
-        trigger->radius = 15.0f;
-        trigger->isTrigger = true;
-    }
-}
 
 void BotModernCity60s(benchmark::State& state) {
     for (auto _ : state) {
@@ -78,7 +66,7 @@ void BotBattle60s(benchmark::State& state) {
         TestWorld world;
         Battle battle(
             {.enemies = jets, .gunEmplacements = jets > 0 ? 2 : 0, .spawner = jets > 0, .areaHalfSize = 1500.0f});
-        FuelPickups();
+        battle.AddFuelPickups();
         battle.player->AddComponent<CountFrom>();
         battle.player->AddComponent<game::BotPilot>();
         battle.player->AddComponent<CountTo>();

@@ -30,6 +30,7 @@
 #include "game/flight/PlayerController.h"
 #include "game/flight/WeaponController.h"
 #include "game/flight/WeaponLauncher.h"
+#include "game/mission/Fuel.h"
 #include "game/mission/MissionInfo.h"
 
 using namespace engine;
@@ -271,6 +272,23 @@ void Battle::BuildPlayer(const Options& options) {
     player->AddComponent<game::PlayerDead>();
     playerDamage = player->GetComponent<game::DamageManager>();
     mission->Player = player;
+}
+
+std::vector<GameObject*> Battle::AddFuelPickups() {
+    std::vector<GameObject*> pickups;
+    auto* keeper = GameObject::Create("FuelPickups")->AddComponent<game::Fuel>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* pickup = GameObject::Create("FuelPickup");
+        pickup->SetTag("Fuel");
+        pickup->transform()->SetPosition(
+            Vector3(-500.0f + 500.0f * static_cast<float>(i), 30.0f, 300.0f * static_cast<float>(i - 1)));
+        auto* trigger = pickup->AddComponent<SphereCollider>();
+        trigger->radius = 15.0f;
+        trigger->isTrigger = true;
+        pickups.push_back(pickup);
+        keeper->Gasoline.emplace_back(pickup);
+    }
+    return pickups;
 }
 
 GameObject* Battle::SpawnEnemy(const Vector3& position, const Quaternion& rotation) {

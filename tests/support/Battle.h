@@ -38,6 +38,9 @@ public:
     Battle& operator=(const Battle&) = delete;
 
     engine::GameObject* SpawnEnemy(const engine::Vector3& position, const engine::Quaternion& rotation);
+    // Three fuel pickups low over the ground, as the levels lay them out, with the keeper that brings
+    // them back a minute after one is taken.
+    std::vector<engine::GameObject*> AddFuelPickups();
 
     engine::GameObject* player = nullptr;
     game::FlightSystem* flight = nullptr;

@@ -10,7 +10,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,7 +23,6 @@
 #include "game/flight/PlayerController.h"
 #include "game/flight/WeaponController.h"
 #include "game/flight/WeaponLauncher.h"
-#include "game/mission/Fuel.h"
 #include "game/mission/MissionInfo.h"
 #include "tests/support/Battle.h"
 #include "tests/support/TestWorld.h"
@@ -38,24 +36,6 @@ namespace {
 
 constexpr float kAreaHalf = 1000.0f;
 
-// Three pickups low over the ground, as the levels lay them out, with the level's keeper that
-// brings them back a minute after one is taken.
-std::vector<GameObject*> FuelPickups() {
-    std::vector<GameObject*> pickups;
-    auto* keeper = GameObject::Create("FuelPickups")->AddComponent<game::Fuel>();
-    for (int i = 0; i < 3; ++i) {
-        GameObject* pickup = GameObject::Create("FuelPickup");
-        pickup->SetTag("Fuel");
-        pickup->transform()->SetPosition(
-            Vector3(-500.0f + 500.0f * static_cast<float>(i), 30.0f, 300.0f * static_cast<float>(i - 1)));
-        auto* trigger = pickup->AddComponent<SphereCollider>();
-        trigger->radius = 15.0f;
-        trigger->isTrigger = true;
-        pickups.push_back(pickup);
-        keeper->Gasoline.emplace_back(pickup);
-    }
-    return pickups;
-}
 
 // An enemy that holds still: a target drone.
 GameObject* Drone(Battle& battle, const Vector3& at) {
@@ -76,7 +56,7 @@ TEST_P(BotPilotSteering, KeepsTheJetInsideTheAreaAndAboveTheGroundForMinutesRefu
     TestWorld world;
     PlayerPrefs::SetString("Control", GetParam().control);
     Battle battle({.areaHalfSize = kAreaHalf});
-    FuelPickups();
+    battle.AddFuelPickups();
     auto* pilot = battle.player->AddComponent<BotPilot>();
     const Ref<GameObject> jet(battle.player);
     const int frames = 4 * 60 * 60;  // four minutes: the tank lasts 100 s
@@ -107,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(TouchAndTilt, BotPilotSteering, ::testing::Values(Steer
 TEST(BotPilot, LowOnFuelItFliesThroughAPickup) {
     TestWorld world;
     Battle battle({.areaHalfSize = kAreaHalf});
-    const std::vector<GameObject*> pickups = FuelPickups();
+    const std::vector<GameObject*> pickups = battle.AddFuelPickups();
     auto* pilot = battle.player->AddComponent<BotPilot>();
     world.StepSeconds(2.0);
     battle.mission->planeFuel = 30.0f;
@@ -130,7 +110,7 @@ TEST(BotPilot, LowOnFuelItFliesThroughAPickup) {
 TEST(BotPilot, ShootsDownTargetsAndTheKillsCount) {
     TestWorld world;
     Battle battle({.areaHalfSize = 2000.0f});
-    FuelPickups();
+    battle.AddFuelPickups();
     std::vector<Ref<GameObject>> drones;
     for (int i = 0; i < 3; ++i)
         drones.emplace_back(Drone(battle, Vector3(-600.0f + 600.0f * static_cast<float>(i), 250.0f, 500.0f)));
@@ -150,7 +130,7 @@ TEST(BotPilot, ShootsDownTargetsAndTheKillsCount) {
 TEST(BotPilot, InInvasionItGoesForTheMarkedBunkersBeforeAnyJet) {
     TestWorld world;
     Battle battle({.missionKind = 0, .areaHalfSize = 2000.0f});
-    FuelPickups();
+    battle.AddFuelPickups();
     Drone(battle, Vector3(0, 300, 200));  // nearer than the bunkers, and ignored for them
     std::vector<GameObject*> bunkers;
     for (int i = 0; i < 2; ++i) {
@@ -192,7 +172,7 @@ TEST_P(BotPilotMission, PlayedToItsEndTheLadderMovesOnAndTheLevelHandsBackToTheM
     TestWorld world;
     PlayerPrefs::SetInt("Mission", m.ladderBefore);
     Battle battle({.missionKind = m.kind, .areaHalfSize = 2000.0f});
-    FuelPickups();
+    battle.AddFuelPickups();
     for (int i = 0; i < 10; ++i) {
         const float angle = 0.6283185f * static_cast<float>(i);
         const Vector3 at(std::cos(angle) * 900.0f, 0.0f, std::sin(angle) * 900.0f + 300.0f);

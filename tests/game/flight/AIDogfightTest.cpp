@@ -11,6 +11,7 @@
 #include "game/combat/BattleCenter.h"
 #include "game/flight/AIController.h"
 #include "game/flight/FlightSystem.h"
+#include "tests/game/flight/Aircraft.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -37,15 +38,7 @@ public:
     float farthest = 0;
 };
 
-GameObject* Aircraft(const char* name, const char* tag, const Vector3& position) {
-    GameObject* jet = GameObject::Create(name);
-    jet->SetTag(tag);
-    jet->transform()->SetPosition(position);
-    jet->AddComponent<engine::BoxCollider>()->size = Vector3(10, 3, 12);
-    jet->AddComponent<engine::Rigidbody>()->useGravity = false;
-    jet->AddComponent<game::FlightSystem>();
-    return jet;
-}
+using flight_tests::Aircraft;
 
 TEST(AIDogfight, PilotsChaseBreakOffAndStayInTheirBattleArea) {
     TestWorld world;

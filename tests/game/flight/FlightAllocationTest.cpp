@@ -13,6 +13,7 @@
 #include "game/flight/PlayerController.h"
 #include "game/mission/MissionInfo.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/game/flight/Aircraft.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -22,15 +23,7 @@ using engine::Vector3;
 using testing_support::countedAllocations;
 using testing_support::countingAllocations;
 
-GameObject* Aircraft(const char* name, const char* tag, const Vector3& position) {
-    GameObject* jet = GameObject::Create(name);
-    jet->SetTag(tag);
-    jet->transform()->SetPosition(position);
-    jet->AddComponent<engine::BoxCollider>()->size = Vector3(10, 3, 12);
-    jet->AddComponent<engine::Rigidbody>()->useGravity = false;
-    jet->AddComponent<game::FlightSystem>();
-    return jet;
-}
+using flight_tests::Aircraft;
 
 TEST(FlightAllocation, ASteadyFrameOfPilotsAllocatesNothing) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/GUI.h"
 #include "game/flight/RadarSystem.h"
+#include "tests/game/flight/DrawnQuads.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -27,28 +28,8 @@ using engine::Vertex2D;
 using game::Alignment;
 using game::RadarSystem;
 
-struct Quad {
-    std::array<Vertex2D, 4> corners;  // top left, top right, bottom right, bottom left as drawn
-    Vector2 middle() const { return (corners[0].position + corners[2].position) * 0.5f; }
-    Vector2 topEdge() const { return (corners[1].position - corners[0].position).normalized(); }
-    float width() const { return Vector2::Distance(corners[0].position, corners[1].position); }
-    float height() const { return Vector2::Distance(corners[0].position, corners[3].position); }
-};
-
-std::vector<Quad> QuadsOf(const std::shared_ptr<Texture>& texture) {
-    std::vector<Quad> quads;
-    const auto& list = Overlay::List();
-    for (const auto& command : list.commands()) {
-        if (command.texture != texture.get()) continue;
-        for (std::uint32_t i = 0; i < command.indexCount; i += 6) {
-            const std::uint32_t first = list.indices()[command.firstIndex + i];
-            Quad q;
-            for (std::uint32_t k = 0; k < 4; ++k) q.corners[k] = list.vertices()[first + k];
-            quads.push_back(q);
-        }
-    }
-    return quads;
-}
+using flight_tests::Quad;
+using flight_tests::QuadsOf;
 
 void ExpectNear(Vector2 got, Vector2 want, float tolerance = 1e-3f) {
     EXPECT_NEAR(got.x, want.x, tolerance);

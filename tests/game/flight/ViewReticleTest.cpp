@@ -16,6 +16,7 @@
 #include "game/flight/FlightSystem.h"
 #include "game/flight/Indicator.h"
 #include "game/flight/ModernIndicator.h"
+#include "tests/game/flight/DrawnQuads.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -33,33 +34,8 @@ using game::Indicator;
 using game::ModernIndicator;
 using game::NavMode;
 
-struct Quad {
-    std::array<Vertex2D, 4> corners;  // top left, top right, bottom right, bottom left as drawn
-    Rect bounds() const {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const Vertex2D& v : corners) {
-            x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
-            x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
-        }
-        return Rect::MinMaxRect(x0, y0, x1, y1);
-    }
-};
-
-// The quads this frame drew with texture.
-std::vector<Quad> QuadsOf(const std::shared_ptr<Texture>& texture) {
-    std::vector<Quad> quads;
-    const auto& list = Overlay::List();
-    for (const auto& command : list.commands()) {
-        if (command.texture != texture.get()) continue;
-        for (std::uint32_t i = 0; i < command.indexCount; i += 6) {
-            const std::uint32_t first = list.indices()[command.firstIndex + i];
-            Quad q;
-            for (std::uint32_t k = 0; k < 4; ++k) q.corners[k] = list.vertices()[first + k];
-            quads.push_back(q);
-        }
-    }
-    return quads;
-}
+using flight_tests::Quad;
+using flight_tests::QuadsOf;
 
 void ExpectRect(const Rect& got, const Rect& want) {
     EXPECT_NEAR(got.x, want.x, 1e-3f);
