@@ -34,24 +34,10 @@ template void Indicator::DescribeBase<ModernIndicator>(engine::TypeInfo<ModernIn
 
 void Indicator::Describe(engine::TypeInfo<Indicator>& t) { DescribeBase(t); }
 
-namespace {
-
-// Whether object is active below root by its own switches. While a scene loads, a parent wakes
-// before its children are marked active, so activeInHierarchy cannot tell yet.
-bool ActiveBelow(const engine::Transform* object, const engine::Transform* root) {
-    for (const engine::Transform* t = object; t && t != root; t = t->parent()) {
-        if (!t->gameObject()->activeSelf()) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void Indicator::Awake() {
     if (CockpitCamera.empty()) {
-        for (engine::Camera* camera : GetComponentsInChildren<engine::Camera>(true)) {
-            if (ActiveBelow(camera->transform(), transform())) CockpitCamera.emplace_back(camera);
-        }
+        // The object's whole active subtree is in place when it wakes: its cameras are all there.
+        for (engine::Camera* camera : GetComponentsInChildren<engine::Camera>()) CockpitCamera.emplace_back(camera);
     }
     flight = GetComponent<FlightSystem>();
 }

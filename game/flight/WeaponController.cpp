@@ -18,26 +18,11 @@ void WeaponController::Describe(engine::TypeInfo<WeaponController>& t) {
         .Method("SwitchWeapon", &WeaponController::SwitchWeapon);
 }
 
-namespace {
-
-// Switched on all the way up to the controller. While a scene wakes, children are switched on only
-// after their parent's components have woken, so activeInHierarchy can't tell yet.
-bool OnUpTo(const engine::Transform* t, const engine::Transform* top) {
-    for (; t; t = t->parent()) {
-        if (!t->gameObject()->activeSelf()) return false;
-        if (t == top) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void WeaponController::Awake() {
     WeaponLists.clear();
     engine::Scratch<WeaponLauncher*> launchers;
-    gameObject()->GetComponentsInChildren(*launchers, true);
+    gameObject()->GetComponentsInChildren(*launchers);  // the active ones, in hierarchy order
     for (WeaponLauncher* launcher : *launchers) {
-        if (!OnUpTo(launcher->transform(), transform())) continue;
         launcher->TargetTag = TargetTag;
         WeaponLists.emplace_back(launcher);
     }
