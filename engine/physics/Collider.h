@@ -39,6 +39,8 @@ protected:
     virtual bool ContainsLocal(const Vector3& /*point*/, const Vector3& /*scale*/) const { return false; }
 
 private:
+    friend class PhysicsBodies;
+    friend class PhysicsQueries;
     friend class PhysicsSystem;
     ColliderState* state_ = nullptr;
 };

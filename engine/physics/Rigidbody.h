@@ -57,6 +57,7 @@ public:
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
 private:
+    friend class PhysicsBodies;
     friend class PhysicsSystem;
     bool Rejects(const Vector3& value, const char* what);
 

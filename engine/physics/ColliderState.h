@@ -1,0 +1,35 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace engine {
+
+class Collider;
+struct BodyState;
+
+// A collider in the physics world: its shape, and either its own Bullet object or its part of a body.
+struct ColliderState {
+    // The collider a Bullet object and its part or triangle index stand for, if any.
+    static ColliderState* Of(const btCollisionObject* object, int index);
+
+    Collider* collider = nullptr;
+    ColliderShape shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own
+    BodyState* body = nullptr;
+    int part = -1;          // index among the body's solid parts
+    btTransform local;      // the shape's pose in the body's frame
+    Vector3 localPosition;  // the collider's object in the body's frame, to notice moves
+    Quaternion localRotation;
+    Vector3 scale;
+    bool trigger = false;
+    bool inWorld = false;  // its own object is in the world
+    bool failed = false;   // bad fields: stays out until enabled again
+};
+
+}  // namespace engine

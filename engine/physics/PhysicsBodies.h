@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/ContactEvents.h"
+
+namespace engine {
+
+class Collider;
+class DynamicsWorld;
+class Engine;
+class RayStepper;
+class Rigidbody;
+struct BodyState;
+struct ColliderState;
+
+// The colliders and bodies in the world, built from their components and kept in step with them.
+// Joining is settled at the next step or query, leaving happens at once (with the trigger exits it
+// causes). Before a step, transforms that changed move their bodies and changed fields rebuild them;
+// after it, dynamic bodies write their poses back.
+class PhysicsBodies {
+public:
+    PhysicsBodies(Engine& engine, DynamicsWorld& world, RayStepper& stepper, ContactEvents& contacts);
+    ~PhysicsBodies();  // takes everything out of the world
+    PhysicsBodies(const PhysicsBodies&) = delete;
+    PhysicsBodies& operator=(const PhysicsBodies&) = delete;
+
+    // Joining and leaving
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Reject(Rigidbody& body, const char* problem);
+    void Settle();  // adds what joined since, rebuilds changed bodies
+
+    // Poses
+    void SyncFromTransforms();
+    void SyncOnce();   // before queries: once per frame and step
+    void WriteBack();  // after a step; the transforms are in step until the next frame or step
+
+    const std::vector<std::unique_ptr<BodyState>>& bodies() const { return bodies_; }  // in or out of the world
+    const std::vector<std::unique_ptr<ColliderState>>& colliders() const { return colliders_; }
+
+private:
+    using Event = ContactEvents::Event;
+
+    static BodyState* FindBodyOf(const Collider& collider);
+    void Place(Collider& collider);
+    void Detach(ColliderState& state, std::vector<Event>& exits);  // out of the world and its body
+    void BuildBody(BodyState& body);
+    void RemoveBodyObject(BodyState& body);
+    void ApplyBodyFields(BodyState& body);
+    void MoveBodyTriggers(BodyState& body);
+
+    Engine& engine_;
+    DynamicsWorld& world_;
+    RayStepper& stepper_;
+    ContactEvents& contacts_;
+    std::vector<std::unique_ptr<BodyState>> bodies_;  // joined bodies, in or out of the world
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<Ref<Collider>> joining_;
+    std::vector<BodyState*> rebuild_;
+    // Shots come and go every step: their states and the lists of a call reuse memory.
+    std::vector<std::unique_ptr<BodyState>> spareBodies_;
+    std::vector<std::unique_ptr<ColliderState>> spareColliders_;
+    std::vector<std::vector<Ref<Collider>>> spareJoining_;
+    std::vector<std::vector<BodyState*>> spareBodyLists_;
+    std::vector<std::vector<ColliderState*>> spareColliderLists_;
+    std::vector<std::vector<Collider*>> spareFound_;
+    std::int64_t syncedFrame_ = -1;
+    double syncedFixedTime_ = -1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,303 @@
+#include "engine/physics/RayStepper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BodyState.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/PairFilter.h"
+
+namespace engine {
+
+using bullet::From;
+
+namespace {
+
+// How many steps ahead of a ray-stepped body its look-up of still objects reaches, and how far
+// (metres) its path may stray from that line before it looks again.
+constexpr btScalar kStillStepsAhead = 16.0f;
+constexpr btScalar kStillSlack = 1.0f;
+
+btScalar SegmentDistance2(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar length2 = ab.length2();
+    const btScalar t = length2 > 0 ? std::clamp<btScalar>((p - a).dot(ab) / length2, 0, 1) : 0;
+    return (a + ab * t - p).length2();
+}
+
+// The objects whose broadphase boxes overlap a box.
+struct BoxCandidates final : btDbvt::ICollide {
+    explicit BoxCandidates(std::vector<btCollisionObject*>& out) : out_(out) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        out_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    std::vector<btCollisionObject*>& out_;
+};
+
+// The closest surface along a path that the path goes into (hits from behind or along it don't count).
+struct EnteringRay final : btCollisionWorld::ClosestRayResultCallback {
+    EnteringRay(const btVector3& from, const btVector3& to, btScalar allowedPenetration)
+        : ClosestRayResultCallback(from, to), allowed(allowedPenetration) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(m_rayToWorld - m_rayFromWorld) >= -allowed) return 1;
+        index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    btScalar allowed;
+    int index = -1;
+};
+
+// Where along the ray the body stops: a swept-sphere radius short of the surface it approaches.
+btScalar ContactFraction(const btCollisionWorld::ClosestRayResultCallback& hit, const btVector3& ray,
+                         btScalar sweptRadius) {
+    const btScalar approach = ray.dot(-hit.m_hitNormalWorld.normalized());
+    return std::max<btScalar>(0, hit.m_closestHitFraction - sweptRadius / approach);
+}
+
+// Whether two shapes touch where they are, and the deepest point if they do (normal from the
+// second toward the first).
+struct TouchTest final : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int index1) override {
+        if (point.getDistance() <= 0 && (!touching || point.getDistance() < depth)) {
+            touching = true;
+            depth = point.getDistance();
+            normal = point.m_normalWorldOnB;
+            at = point.getPositionWorldOnB();
+            index = index1;
+        }
+        return 0;
+    }
+    bool touching = false;
+    btScalar depth = 0;
+    btVector3 normal{0, 0, 0};
+    btVector3 at{0, 0, 0};
+    int index = -1;
+};
+
+}  // namespace
+
+RayStepper::RayStepper(DynamicsWorld& world, const btDbvtBroadphase& broadphase, const PairFilter& filter)
+    : world_(world), broadphase_(broadphase), filter_(filter) {}
+
+void RayStepper::Update(const std::vector<std::unique_ptr<BodyState>>& bodies, std::int64_t step, float seconds) {
+    for (const auto& up : bodies) {
+        BodyState& body = *up;
+        if (!body.inWorld) continue;
+        bool wanted = false;
+        // A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
+        if (body.rayEligible && body.triggers.empty() && body.contactStep + 1 < step) {
+            const btScalar motion = body.body->getLinearVelocity().length() * seconds;
+            const btScalar diameter = 2 * body.rayRadius;
+            wanted = motion >= (body.rayStepped ? diameter * 0.5f : diameter);
+        }
+        if (wanted == body.rayStepped) continue;
+        if (wanted) {
+            Enter(body);
+        } else {
+            Leave(body, true);
+        }
+    }
+}
+
+void RayStepper::Enter(BodyState& body) {
+    world_.removeRigidBody(body.body.get());
+    ++generation_;
+    body.body->activate(true);
+    body.rayStepped = true;
+    body.rayIndex = static_cast<int>(bodies_.size());
+    bodies_.push_back(&body);
+}
+
+void RayStepper::Leave(BodyState& body, bool rejoin) {
+    BodyState* last = bodies_.back();
+    bodies_[static_cast<std::size_t>(body.rayIndex)] = last;
+    last->rayIndex = body.rayIndex;
+    bodies_.pop_back();
+    body.rayIndex = -1;
+    body.rayStepped = false;
+    if (!rejoin) return;
+    world_.addRigidBody(body.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body.body->activate(true);
+}
+
+// Each ray-stepped body integrates as Bullet does (damping, then forces and gravity, then the move),
+// then follows a ray along its step against the solids its path's box overlaps, stopping a
+// swept-sphere radius short of the first one it moves into, with no bounce and with friction; a
+// dynamic body hit takes the opposite impulse. Triggers count while the path enters them or the
+// body's shape touches them where it ends. Two ray-stepped bodies don't meet.
+void RayStepper::Step(float seconds, bool settled) {
+    if (settled) ++generation_;
+    contacts_.clear();
+    if (bodies_.empty()) return;
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (BodyState* state : bodies_) {
+        btRigidBody& b = *state->body;
+        const btCollisionShape* shape = b.getCollisionShape();
+        b.applyGravity();
+        // Most projectiles don't spin: their orientation stays exactly as it is, and their angular
+        // damping is skipped.
+        const bool spinning = !b.getAngularVelocity().isZero();
+        if (b.getLinearDamping() > 0 || (spinning && b.getAngularDamping() > 0)) b.applyDamping(seconds);
+        b.integrateVelocities(seconds);
+        b.clearForces();
+        const bool turning = !b.getAngularVelocity().isZero();
+        btTransform pose = b.getWorldTransform();
+        if (turning) {
+            b.predictIntegratedTransform(seconds, pose);
+        } else {
+            pose.getOrigin() += b.getLinearVelocity() * seconds;
+        }
+        state->rayTurned = turning;
+        const btVector3 from = b.getWorldTransform().getOrigin();
+        const btVector3 motion = pose.getOrigin() - from;
+
+        btVector3 low, high, low2, high2;
+        shape->getAabb(b.getWorldTransform(), low, high);
+        shape->getAabb(pose, low2, high2);
+        low.setMin(low2);
+        high.setMax(high2);
+        low -= margin;
+        high += margin;
+        const btDbvt& moving = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+        const btDbvt& still = broadphase_.m_sets[btDbvtBroadphase::FIXED_SET];
+        // The still objects are looked up along a line reaching several steps ahead, thickened by
+        // the body's size and some slack for a curving path; they serve while the path stays
+        // within the slack of that line.
+        if (state->stillGeneration != generation_ ||
+            SegmentDistance2(from, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack ||
+            SegmentDistance2(from + motion, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack) {
+            const btScalar reach = state->rayRadius + gContactBreakingThreshold + kStillSlack;
+            const btVector3 extent(reach, reach, reach);
+            state->stillFrom = from;
+            state->stillTo = from + motion * kStillStepsAhead;
+            state->stillGeneration = generation_;
+            state->stillNear.clear();
+            state->stillNear.reserve(32);  // once per state: states are reused, and so is this room
+            BoxCandidates collectStill(state->stillNear);
+            const btScalar length = (motion * kStillStepsAhead).length();
+            if (length > SIMD_EPSILON) {
+                const btVector3 direction = motion * kStillStepsAhead / length;
+                btVector3 inverse;
+                unsigned int signs[3];
+                for (int i = 0; i < 3; ++i) {
+                    inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+                    signs[i] = inverse[i] < 0;
+                }
+                still.rayTestInternal(still.m_root, state->stillFrom, state->stillTo, inverse, signs, length, -extent,
+                                      extent, stack_, collectStill);
+            } else {
+                still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
+            }
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        candidates_.clear();
+        BoxCandidates collect(candidates_);
+        moving.collideTV(moving.m_root, box, collect);
+        for (btCollisionObject* object : state->stillNear) {
+            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) candidates_.push_back(object);
+        }
+
+        const btTransform fromPose(btQuaternion::getIdentity(), from);
+        // The ray reaches a body's radius past the step's end: a surface that the body's front would
+        // touch by then is hit now, so the centre never comes to rest on a face (a ray starting on a
+        // face finds nothing, and the body would pass through on the next step).
+        const btScalar travel = motion.length();
+        const btScalar lead = state->rayRadius + gContactBreakingThreshold;
+        const btVector3 reach = travel > SIMD_EPSILON ? motion * ((travel + lead) / travel) : motion;
+        const btTransform reachPose(btQuaternion::getIdentity(), from + reach);
+        // Any approach counts: nothing else catches this body sinking into a surface.
+        EnteringRay solid(from, from + reach, 0);
+        triggers_.clear();
+        // Just made or moved by hand: a solid it already overlaps is hit where it is.
+        TouchTest inside;
+        const btCollisionObject* insideOf = nullptr;
+        for (btCollisionObject* other : candidates_) {
+            if (!filter_.Accepts(&b, other)) continue;
+            if (!other->hasContactResponse()) {
+                triggers_.push_back(other);
+                continue;
+            }
+            if (state->rayCheckStart && !insideOf) {
+                world_.contactPairTest(&b, other, inside);
+                if (inside.touching) insideOf = other;
+            }
+            btCollisionWorld::rayTestSingle(fromPose, reachPose, other, other->getCollisionShape(),
+                                            other->getWorldTransform(), solid);
+        }
+        state->rayCheckStart = false;
+
+        btVector3 end = from + motion;
+        if (insideOf) {
+            end = from;  // Bullet pushes it out once it has rejoined
+            contacts_.push_back({state, insideOf, inside.index, From(inside.at), From(inside.normal)});
+        } else if (solid.hasHit() &&
+                   ContactFraction(solid, reach, b.getCcdSweptSphereRadius()) * reach.length() <= travel) {
+            const btVector3 normal = solid.m_hitNormalWorld.normalized();
+            end = from + reach * ContactFraction(solid, reach, b.getCcdSweptSphereRadius());
+            const btCollisionObject* other = solid.m_collisionObject;
+            const btVector3 surface = from + reach * solid.m_closestHitFraction;
+            btRigidBody* otherBody = btRigidBody::upcast(const_cast<btCollisionObject*>(other));
+            const bool dynamic = otherBody && !otherBody->isStaticOrKinematicObject();
+            const btVector3 arm = otherBody ? surface - otherBody->getCenterOfMassPosition() : btVector3(0, 0, 0);
+            const btVector3 relative =
+                b.getLinearVelocity() - (otherBody ? otherBody->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0));
+            const btScalar closing = relative.dot(normal);
+            if (closing < 0) {
+                auto denominator = [&](const btVector3& axis) {
+                    return b.getInvMass() + (dynamic ? otherBody->computeImpulseDenominator(surface, axis) : 0);
+                };
+                const btScalar normalImpulse = -closing / denominator(normal);
+                btVector3 impulse = normal * normalImpulse;
+                const btVector3 sliding = relative - normal * closing;
+                const btScalar slide = sliding.length();
+                if (slide > SIMD_EPSILON) {
+                    const btVector3 along = sliding / slide;
+                    const btScalar friction = gCalculateCombinedFrictionCallback(&b, other);
+                    impulse -= along * std::min(slide / denominator(along), friction * normalImpulse);
+                }
+                b.setLinearVelocity(b.getLinearVelocity() + impulse * b.getInvMass());
+                if (dynamic) {
+                    otherBody->applyImpulse(-impulse, arm);
+                    otherBody->activate(true);
+                }
+            }
+            contacts_.push_back({state, other, solid.index, From(end), From(normal)});
+        }
+        pose.setOrigin(end);
+        if (turning) {
+            b.proceedToTransform(pose);
+        } else {
+            b.setWorldTransform(pose);
+            b.setInterpolationWorldTransform(pose);
+            b.setInterpolationLinearVelocity(b.getLinearVelocity());
+            b.setInterpolationAngularVelocity(b.getAngularVelocity());
+        }
+
+        for (btCollisionObject* trigger : triggers_) {
+            bool touching = false;
+            if (end != from) {
+                EnteringRay enter(from, end, 0);
+                btCollisionWorld::rayTestSingle(fromPose, btTransform(btQuaternion::getIdentity(), end), trigger,
+                                                trigger->getCollisionShape(), trigger->getWorldTransform(), enter);
+                touching = enter.hasHit();
+            }
+            if (!touching) {
+                TouchTest test;
+                world_.contactPairTest(&b, trigger, test);
+                touching = test.touching;
+            }
+            if (touching) contacts_.push_back({state, trigger, -1, From(end), Vector3::zero});
+        }
+    }
+}
+
+}  // namespace engine

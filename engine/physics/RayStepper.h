@@ -1,0 +1,52 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/RayContact.h"
+
+namespace engine {
+
+class DynamicsWorld;
+class PairFilter;
+struct BodyState;
+
+// Moves the small fast continuous bodies (projectiles) kept out of Bullet's dynamics world: our own
+// integrator, and a ray along each one's path against the solids and triggers near it (two of them
+// never meet). They go back to Bullet when they slow down or touch a solid, so resting, sliding and
+// being pushed stay Bullet's.
+class RayStepper {
+public:
+    RayStepper(DynamicsWorld& world, const btDbvtBroadphase& broadphase, const PairFilter& filter);
+    RayStepper(const RayStepper&) = delete;
+    RayStepper& operator=(const RayStepper&) = delete;
+
+    // Before the world's step: which bodies leave or rejoin Bullet's dynamics world.
+    void Update(const std::vector<std::unique_ptr<BodyState>>& bodies, std::int64_t step, float seconds);
+    void Leave(BodyState& body, bool rejoin);  // rejoin: back into Bullet's world
+    // Inside the world's step, once its boxes and pairs are up to date; settled: objects settled into
+    // the broadphase's tree of still objects this step.
+    void Step(float seconds, bool settled);
+    void ObjectLeft() { ++generation_; }  // an object left the world: paths look again
+
+    const std::vector<BodyState*>& bodies() const { return bodies_; }
+    std::vector<RayContact>& contacts() { return contacts_; }  // this step's
+
+private:
+    void Enter(BodyState& body);
+
+    DynamicsWorld& world_;
+    const btDbvtBroadphase& broadphase_;
+    const PairFilter& filter_;
+    std::vector<BodyState*> bodies_;
+    std::vector<RayContact> contacts_;
+    std::vector<btCollisionObject*> candidates_;  // scratch of one body's path
+    std::vector<btCollisionObject*> triggers_;
+    btAlignedObjectArray<const btDbvtNode*> stack_;  // kept so that the broadphase's ray walk allocates nothing
+    std::uint64_t generation_ = 1;                   // counts objects leaving the world or settling in the broadphase
+};
+
+}  // namespace engine
