@@ -136,167 +136,198 @@ void RayStepper::Leave(BodyState& body, bool rejoin) {
 void RayStepper::Step(float seconds, bool settled) {
     if (settled) ++generation_;
     contacts_.clear();
-    if (bodies_.empty()) return;
+    for (BodyState* state : bodies_) StepBody(*state, seconds);
+}
+
+void RayStepper::StepBody(BodyState& state, float seconds) {
+    btRigidBody& b = *state.body;
+    btTransform pose;
+    const bool turning = Integrate(b, seconds, pose);
+    state.rayTurned = turning;
+    const btVector3 from = b.getWorldTransform().getOrigin();
+    const btVector3 motion = pose.getOrigin() - from;
+    FindCandidates(state, pose);
+    const btVector3 end = Collide(state, from, motion);
+    pose.setOrigin(end);
+    if (turning) {
+        b.proceedToTransform(pose);
+    } else {
+        b.setWorldTransform(pose);
+        b.setInterpolationWorldTransform(pose);
+        b.setInterpolationLinearVelocity(b.getLinearVelocity());
+        b.setInterpolationAngularVelocity(b.getAngularVelocity());
+    }
+    TouchTriggers(state, from, end);
+}
+
+bool RayStepper::Integrate(btRigidBody& b, float seconds, btTransform& pose) {
+    b.applyGravity();
+    // Most projectiles don't spin: their orientation stays exactly as it is, and their angular
+    // damping is skipped.
+    const bool spinning = !b.getAngularVelocity().isZero();
+    if (b.getLinearDamping() > 0 || (spinning && b.getAngularDamping() > 0)) b.applyDamping(seconds);
+    b.integrateVelocities(seconds);
+    b.clearForces();
+    const bool turning = !b.getAngularVelocity().isZero();
+    pose = b.getWorldTransform();
+    if (turning) {
+        b.predictIntegratedTransform(seconds, pose);
+    } else {
+        pose.getOrigin() += b.getLinearVelocity() * seconds;
+    }
+    return turning;
+}
+
+void RayStepper::FindCandidates(BodyState& state, const btTransform& to) {
+    const btRigidBody& b = *state.body;
+    const btCollisionShape* shape = b.getCollisionShape();
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (BodyState* state : bodies_) {
-        btRigidBody& b = *state->body;
-        const btCollisionShape* shape = b.getCollisionShape();
-        b.applyGravity();
-        // Most projectiles don't spin: their orientation stays exactly as it is, and their angular
-        // damping is skipped.
-        const bool spinning = !b.getAngularVelocity().isZero();
-        if (b.getLinearDamping() > 0 || (spinning && b.getAngularDamping() > 0)) b.applyDamping(seconds);
-        b.integrateVelocities(seconds);
-        b.clearForces();
-        const bool turning = !b.getAngularVelocity().isZero();
-        btTransform pose = b.getWorldTransform();
-        if (turning) {
-            b.predictIntegratedTransform(seconds, pose);
-        } else {
-            pose.getOrigin() += b.getLinearVelocity() * seconds;
-        }
-        state->rayTurned = turning;
-        const btVector3 from = b.getWorldTransform().getOrigin();
-        const btVector3 motion = pose.getOrigin() - from;
+    btVector3 low, high, low2, high2;
+    shape->getAabb(b.getWorldTransform(), low, high);
+    shape->getAabb(to, low2, high2);
+    low.setMin(low2);
+    high.setMax(high2);
+    low -= margin;
+    high += margin;
+    const btVector3 from = b.getWorldTransform().getOrigin();
+    const btVector3 motion = to.getOrigin() - from;
+    // The still objects serve while the path stays within the slack of the line they were looked up along.
+    if (state.stillGeneration != generation_ ||
+        SegmentDistance2(from, state.stillFrom, state.stillTo) > kStillSlack * kStillSlack ||
+        SegmentDistance2(from + motion, state.stillFrom, state.stillTo) > kStillSlack * kStillSlack) {
+        LookUpStill(state, from, motion);
+    }
+    const btDbvt& moving = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    candidates_.clear();
+    BoxCandidates collect(candidates_);
+    moving.collideTV(moving.m_root, box, collect);
+    for (btCollisionObject* object : state.stillNear) {
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) candidates_.push_back(object);
+    }
+}
 
-        btVector3 low, high, low2, high2;
-        shape->getAabb(b.getWorldTransform(), low, high);
-        shape->getAabb(pose, low2, high2);
-        low.setMin(low2);
-        high.setMax(high2);
-        low -= margin;
-        high += margin;
-        const btDbvt& moving = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
-        const btDbvt& still = broadphase_.m_sets[btDbvtBroadphase::FIXED_SET];
-        // The still objects are looked up along a line reaching several steps ahead, thickened by
-        // the body's size and some slack for a curving path; they serve while the path stays
-        // within the slack of that line.
-        if (state->stillGeneration != generation_ ||
-            SegmentDistance2(from, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack ||
-            SegmentDistance2(from + motion, state->stillFrom, state->stillTo) > kStillSlack * kStillSlack) {
-            const btScalar reach = state->rayRadius + gContactBreakingThreshold + kStillSlack;
-            const btVector3 extent(reach, reach, reach);
-            state->stillFrom = from;
-            state->stillTo = from + motion * kStillStepsAhead;
-            state->stillGeneration = generation_;
-            state->stillNear.clear();
-            state->stillNear.reserve(32);  // once per state: states are reused, and so is this room
-            BoxCandidates collectStill(state->stillNear);
-            const btScalar length = (motion * kStillStepsAhead).length();
-            if (length > SIMD_EPSILON) {
-                const btVector3 direction = motion * kStillStepsAhead / length;
-                btVector3 inverse;
-                unsigned int signs[3];
-                for (int i = 0; i < 3; ++i) {
-                    inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
-                    signs[i] = inverse[i] < 0;
-                }
-                still.rayTestInternal(still.m_root, state->stillFrom, state->stillTo, inverse, signs, length, -extent,
-                                      extent, stack_, collectStill);
-            } else {
-                still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
-            }
+// The still objects are looked up along a line reaching several steps ahead, thickened by the body's
+// size and some slack for a curving path.
+void RayStepper::LookUpStill(BodyState& state, const btVector3& from, const btVector3& motion) {
+    const btDbvt& still = broadphase_.m_sets[btDbvtBroadphase::FIXED_SET];
+    const btScalar reach = state.rayRadius + gContactBreakingThreshold + kStillSlack;
+    const btVector3 extent(reach, reach, reach);
+    state.stillFrom = from;
+    state.stillTo = from + motion * kStillStepsAhead;
+    state.stillGeneration = generation_;
+    state.stillNear.clear();
+    state.stillNear.reserve(32);  // once per state: states are reused, and so is this room
+    BoxCandidates collectStill(state.stillNear);
+    const btScalar length = (motion * kStillStepsAhead).length();
+    if (length > SIMD_EPSILON) {
+        const btVector3 direction = motion * kStillStepsAhead / length;
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            signs[i] = inverse[i] < 0;
         }
-        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
-        candidates_.clear();
-        BoxCandidates collect(candidates_);
-        moving.collideTV(moving.m_root, box, collect);
-        for (btCollisionObject* object : state->stillNear) {
-            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-            if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) candidates_.push_back(object);
-        }
+        still.rayTestInternal(still.m_root, state.stillFrom, state.stillTo, inverse, signs, length, -extent, extent,
+                              stack_, collectStill);
+    } else {
+        still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
+    }
+}
 
-        const btTransform fromPose(btQuaternion::getIdentity(), from);
-        // The ray reaches a body's radius past the step's end: a surface that the body's front would
-        // touch by then is hit now, so the centre never comes to rest on a face (a ray starting on a
-        // face finds nothing, and the body would pass through on the next step).
-        const btScalar travel = motion.length();
-        const btScalar lead = state->rayRadius + gContactBreakingThreshold;
-        const btVector3 reach = travel > SIMD_EPSILON ? motion * ((travel + lead) / travel) : motion;
-        const btTransform reachPose(btQuaternion::getIdentity(), from + reach);
-        // Any approach counts: nothing else catches this body sinking into a surface.
-        EnteringRay solid(from, from + reach, 0);
-        triggers_.clear();
-        // Just made or moved by hand: a solid it already overlaps is hit where it is.
-        TouchTest inside;
-        const btCollisionObject* insideOf = nullptr;
-        for (btCollisionObject* other : candidates_) {
-            if (!filter_.Accepts(&b, other)) continue;
-            if (!other->hasContactResponse()) {
-                triggers_.push_back(other);
-                continue;
-            }
-            if (state->rayCheckStart && !insideOf) {
-                world_.contactPairTest(&b, other, inside);
-                if (inside.touching) insideOf = other;
-            }
-            btCollisionWorld::rayTestSingle(fromPose, reachPose, other, other->getCollisionShape(),
-                                            other->getWorldTransform(), solid);
+btVector3 RayStepper::Collide(BodyState& state, const btVector3& from, const btVector3& motion) {
+    btRigidBody& b = *state.body;
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    // The ray reaches a body's radius past the step's end: a surface that the body's front would
+    // touch by then is hit now, so the centre never comes to rest on a face (a ray starting on a
+    // face finds nothing, and the body would pass through on the next step).
+    const btScalar travel = motion.length();
+    const btScalar lead = state.rayRadius + gContactBreakingThreshold;
+    const btVector3 reach = travel > SIMD_EPSILON ? motion * ((travel + lead) / travel) : motion;
+    const btTransform reachPose(btQuaternion::getIdentity(), from + reach);
+    // Any approach counts: nothing else catches this body sinking into a surface.
+    EnteringRay solid(from, from + reach, 0);
+    triggers_.clear();
+    // Just made or moved by hand: a solid it already overlaps is hit where it is.
+    TouchTest inside;
+    const btCollisionObject* insideOf = nullptr;
+    for (btCollisionObject* other : candidates_) {
+        if (!filter_.Accepts(&b, other)) continue;
+        if (!other->hasContactResponse()) {
+            triggers_.push_back(other);
+            continue;
         }
-        state->rayCheckStart = false;
+        if (state.rayCheckStart && !insideOf) {
+            world_.contactPairTest(&b, other, inside);
+            if (inside.touching) insideOf = other;
+        }
+        btCollisionWorld::rayTestSingle(fromPose, reachPose, other, other->getCollisionShape(),
+                                        other->getWorldTransform(), solid);
+    }
+    state.rayCheckStart = false;
 
-        btVector3 end = from + motion;
-        if (insideOf) {
-            end = from;  // Bullet pushes it out once it has rejoined
-            contacts_.push_back({state, insideOf, inside.index, From(inside.at), From(inside.normal)});
-        } else if (solid.hasHit() &&
-                   ContactFraction(solid, reach, b.getCcdSweptSphereRadius()) * reach.length() <= travel) {
-            const btVector3 normal = solid.m_hitNormalWorld.normalized();
-            end = from + reach * ContactFraction(solid, reach, b.getCcdSweptSphereRadius());
-            const btCollisionObject* other = solid.m_collisionObject;
-            const btVector3 surface = from + reach * solid.m_closestHitFraction;
-            btRigidBody* otherBody = btRigidBody::upcast(const_cast<btCollisionObject*>(other));
-            const bool dynamic = otherBody && !otherBody->isStaticOrKinematicObject();
-            const btVector3 arm = otherBody ? surface - otherBody->getCenterOfMassPosition() : btVector3(0, 0, 0);
-            const btVector3 relative =
-                b.getLinearVelocity() - (otherBody ? otherBody->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0));
-            const btScalar closing = relative.dot(normal);
-            if (closing < 0) {
-                auto denominator = [&](const btVector3& axis) {
-                    return b.getInvMass() + (dynamic ? otherBody->computeImpulseDenominator(surface, axis) : 0);
-                };
-                const btScalar normalImpulse = -closing / denominator(normal);
-                btVector3 impulse = normal * normalImpulse;
-                const btVector3 sliding = relative - normal * closing;
-                const btScalar slide = sliding.length();
-                if (slide > SIMD_EPSILON) {
-                    const btVector3 along = sliding / slide;
-                    const btScalar friction = gCalculateCombinedFrictionCallback(&b, other);
-                    impulse -= along * std::min(slide / denominator(along), friction * normalImpulse);
-                }
-                b.setLinearVelocity(b.getLinearVelocity() + impulse * b.getInvMass());
-                if (dynamic) {
-                    otherBody->applyImpulse(-impulse, arm);
-                    otherBody->activate(true);
-                }
-            }
-            contacts_.push_back({state, other, solid.index, From(end), From(normal)});
-        }
-        pose.setOrigin(end);
-        if (turning) {
-            b.proceedToTransform(pose);
-        } else {
-            b.setWorldTransform(pose);
-            b.setInterpolationWorldTransform(pose);
-            b.setInterpolationLinearVelocity(b.getLinearVelocity());
-            b.setInterpolationAngularVelocity(b.getAngularVelocity());
-        }
+    if (insideOf) {
+        contacts_.push_back({&state, insideOf, inside.index, From(inside.at), From(inside.normal)});
+        return from;  // Bullet pushes it out once it has rejoined
+    }
+    if (!solid.hasHit() || !(ContactFraction(solid, reach, b.getCcdSweptSphereRadius()) * reach.length() <= travel)) {
+        return from + motion;
+    }
+    const btVector3 normal = solid.m_hitNormalWorld.normalized();
+    const btVector3 end = from + reach * ContactFraction(solid, reach, b.getCcdSweptSphereRadius());
+    Impact(b, solid.m_collisionObject, from + reach * solid.m_closestHitFraction, normal);
+    contacts_.push_back({&state, solid.m_collisionObject, solid.index, From(end), From(normal)});
+    return end;
+}
 
-        for (btCollisionObject* trigger : triggers_) {
-            bool touching = false;
-            if (end != from) {
-                EnteringRay enter(from, end, 0);
-                btCollisionWorld::rayTestSingle(fromPose, btTransform(btQuaternion::getIdentity(), end), trigger,
-                                                trigger->getCollisionShape(), trigger->getWorldTransform(), enter);
-                touching = enter.hasHit();
-            }
-            if (!touching) {
-                TouchTest test;
-                world_.contactPairTest(&b, trigger, test);
-                touching = test.touching;
-            }
-            if (touching) contacts_.push_back({state, trigger, -1, From(end), Vector3::zero});
+// No bounce, the pair's friction; a dynamic body hit takes the opposite impulse.
+void RayStepper::Impact(btRigidBody& b, const btCollisionObject* other, const btVector3& surface,
+                        const btVector3& normal) {
+    btRigidBody* otherBody = btRigidBody::upcast(const_cast<btCollisionObject*>(other));
+    const bool dynamic = otherBody && !otherBody->isStaticOrKinematicObject();
+    const btVector3 arm = otherBody ? surface - otherBody->getCenterOfMassPosition() : btVector3(0, 0, 0);
+    const btVector3 relative =
+        b.getLinearVelocity() - (otherBody ? otherBody->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0));
+    const btScalar closing = relative.dot(normal);
+    if (!(closing < 0)) return;
+    auto denominator = [&](const btVector3& axis) {
+        return b.getInvMass() + (dynamic ? otherBody->computeImpulseDenominator(surface, axis) : 0);
+    };
+    const btScalar normalImpulse = -closing / denominator(normal);
+    btVector3 impulse = normal * normalImpulse;
+    const btVector3 sliding = relative - normal * closing;
+    const btScalar slide = sliding.length();
+    if (slide > SIMD_EPSILON) {
+        const btVector3 along = sliding / slide;
+        const btScalar friction = gCalculateCombinedFrictionCallback(&b, other);
+        impulse -= along * std::min(slide / denominator(along), friction * normalImpulse);
+    }
+    b.setLinearVelocity(b.getLinearVelocity() + impulse * b.getInvMass());
+    if (dynamic) {
+        otherBody->applyImpulse(-impulse, arm);
+        otherBody->activate(true);
+    }
+}
+
+// A trigger counts while the path enters it or the body's shape touches it where the step ends.
+void RayStepper::TouchTriggers(BodyState& state, const btVector3& from, const btVector3& end) {
+    btRigidBody& b = *state.body;
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    for (btCollisionObject* trigger : triggers_) {
+        bool touching = false;
+        if (end != from) {
+            EnteringRay enter(from, end, 0);
+            btCollisionWorld::rayTestSingle(fromPose, btTransform(btQuaternion::getIdentity(), end), trigger,
+                                            trigger->getCollisionShape(), trigger->getWorldTransform(), enter);
+            touching = enter.hasHit();
         }
+        if (!touching) {
+            TouchTest test;
+            world_.contactPairTest(&b, trigger, test);
+            touching = test.touching;
+        }
+        if (touching) contacts_.push_back({&state, trigger, -1, From(end), Vector3::zero});
     }
 }
 

@@ -37,6 +37,16 @@ public:
 
 private:
     void Enter(BodyState& body);
+    void StepBody(BodyState& body, float seconds);
+    // Damping, forces and gravity, then the move without collisions; whether it turns.
+    static bool Integrate(btRigidBody& b, float seconds, btTransform& pose);
+    void FindCandidates(BodyState& body, const btTransform& to);  // the objects whose boxes meet its path's
+    void LookUpStill(BodyState& body, const btVector3& from, const btVector3& motion);
+    // Where the step ends, short of the first solid it moves into or where it is inside one.
+    btVector3 Collide(BodyState& body, const btVector3& from, const btVector3& motion);
+    static void Impact(btRigidBody& b, const btCollisionObject* other, const btVector3& surface,
+                       const btVector3& normal);
+    void TouchTriggers(BodyState& body, const btVector3& from, const btVector3& end);
 
     DynamicsWorld& world_;
     const btDbvtBroadphase& broadphase_;
