@@ -44,13 +44,6 @@ struct BodyState {
     std::int64_t contactStep = -2;  // the last step it touched a solid
     bool rayCheckStart = true;      // made or moved by hand since its last ray step
     bool rayTurned = true;          // its last ray step turned it
-    // The still objects (the broadphase's tree of objects that don't move) near its path, found
-    // along a line reaching steps ahead and kept while its path follows that line and nothing left
-    // the world or settled into that tree.
-    std::vector<btCollisionObject*> stillNear;
-    btVector3 stillFrom{0, 0, 0};
-    btVector3 stillTo{0, 0, 0};
-    std::uint64_t stillGeneration = 0;
 };
 
 }  // namespace engine

@@ -66,14 +66,11 @@ void Retire(std::vector<std::unique_ptr<S>>& list, std::vector<std::unique_ptr<S
         // Lists keep their room for the next body.
         auto parts = std::move((*it)->parts);
         auto triggers = std::move((*it)->triggers);
-        auto stillNear = std::move((*it)->stillNear);
         **it = S();
         parts.clear();
         triggers.clear();
-        stillNear.clear();
         (*it)->parts = std::move(parts);
         (*it)->triggers = std::move(triggers);
-        (*it)->stillNear = std::move(stillNear);
     } else {
         **it = S();
     }

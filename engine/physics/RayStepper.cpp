@@ -114,13 +114,23 @@ void RayStepper::Enter(BodyState& body) {
     body.rayStepped = true;
     body.rayIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
+    near_.emplace_back();
+    if (!spareNear_.empty()) {
+        near_.back().objects = std::move(spareNear_.back());
+        spareNear_.pop_back();
+    }
 }
 
 void RayStepper::Leave(BodyState& body, bool rejoin) {
+    const auto index = static_cast<std::size_t>(body.rayIndex);
     BodyState* last = bodies_.back();
-    bodies_[static_cast<std::size_t>(body.rayIndex)] = last;
+    bodies_[index] = last;
     last->rayIndex = body.rayIndex;
     bodies_.pop_back();
+    std::swap(near_[index], near_.back());
+    near_.back().objects.clear();
+    spareNear_.push_back(std::move(near_.back().objects));
+    near_.pop_back();
     body.rayIndex = -1;
     body.rayStepped = false;
     if (!rejoin) return;
@@ -136,17 +146,17 @@ void RayStepper::Leave(BodyState& body, bool rejoin) {
 void RayStepper::Step(float seconds, bool settled) {
     if (settled) ++generation_;
     contacts_.clear();
-    for (BodyState* state : bodies_) StepBody(*state, seconds);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) StepBody(*bodies_[i], near_[i], seconds);
 }
 
-void RayStepper::StepBody(BodyState& state, float seconds) {
+void RayStepper::StepBody(BodyState& state, StillNear& near, float seconds) {
     btRigidBody& b = *state.body;
     btTransform pose;
     const bool turning = Integrate(b, seconds, pose);
     state.rayTurned = turning;
     const btVector3 from = b.getWorldTransform().getOrigin();
     const btVector3 motion = pose.getOrigin() - from;
-    FindCandidates(state, pose);
+    FindCandidates(state, near, pose);
     const btVector3 end = Collide(state, from, motion);
     pose.setOrigin(end);
     if (turning) {
@@ -178,7 +188,7 @@ bool RayStepper::Integrate(btRigidBody& b, float seconds, btTransform& pose) {
     return turning;
 }
 
-void RayStepper::FindCandidates(BodyState& state, const btTransform& to) {
+void RayStepper::FindCandidates(const BodyState& state, StillNear& near, const btTransform& to) {
     const btRigidBody& b = *state.body;
     const btCollisionShape* shape = b.getCollisionShape();
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -192,17 +202,16 @@ void RayStepper::FindCandidates(BodyState& state, const btTransform& to) {
     const btVector3 from = b.getWorldTransform().getOrigin();
     const btVector3 motion = to.getOrigin() - from;
     // The still objects serve while the path stays within the slack of the line they were looked up along.
-    if (state.stillGeneration != generation_ ||
-        SegmentDistance2(from, state.stillFrom, state.stillTo) > kStillSlack * kStillSlack ||
-        SegmentDistance2(from + motion, state.stillFrom, state.stillTo) > kStillSlack * kStillSlack) {
-        LookUpStill(state, from, motion);
+    if (near.generation != generation_ || SegmentDistance2(from, near.from, near.to) > kStillSlack * kStillSlack ||
+        SegmentDistance2(from + motion, near.from, near.to) > kStillSlack * kStillSlack) {
+        LookUpStill(state, near, from, motion);
     }
     const btDbvt& moving = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
     const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
     candidates_.clear();
     BoxCandidates collect(candidates_);
     moving.collideTV(moving.m_root, box, collect);
-    for (btCollisionObject* object : state.stillNear) {
+    for (btCollisionObject* object : near.objects) {
         const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
         if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) candidates_.push_back(object);
     }
@@ -210,16 +219,16 @@ void RayStepper::FindCandidates(BodyState& state, const btTransform& to) {
 
 // The still objects are looked up along a line reaching several steps ahead, thickened by the body's
 // size and some slack for a curving path.
-void RayStepper::LookUpStill(BodyState& state, const btVector3& from, const btVector3& motion) {
+void RayStepper::LookUpStill(const BodyState& state, StillNear& near, const btVector3& from, const btVector3& motion) {
     const btDbvt& still = broadphase_.m_sets[btDbvtBroadphase::FIXED_SET];
     const btScalar reach = state.rayRadius + gContactBreakingThreshold + kStillSlack;
     const btVector3 extent(reach, reach, reach);
-    state.stillFrom = from;
-    state.stillTo = from + motion * kStillStepsAhead;
-    state.stillGeneration = generation_;
-    state.stillNear.clear();
-    state.stillNear.reserve(32);  // once per state: states are reused, and so is this room
-    BoxCandidates collectStill(state.stillNear);
+    near.from = from;
+    near.to = from + motion * kStillStepsAhead;
+    near.generation = generation_;
+    near.objects.clear();
+    near.objects.reserve(32);  // once per list: lists are reused, and so is this room
+    BoxCandidates collectStill(near.objects);
     const btScalar length = (motion * kStillStepsAhead).length();
     if (length > SIMD_EPSILON) {
         const btVector3 direction = motion * kStillStepsAhead / length;
@@ -229,8 +238,8 @@ void RayStepper::LookUpStill(BodyState& state, const btVector3& from, const btVe
             inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
             signs[i] = inverse[i] < 0;
         }
-        still.rayTestInternal(still.m_root, state.stillFrom, state.stillTo, inverse, signs, length, -extent, extent,
-                              stack_, collectStill);
+        still.rayTestInternal(still.m_root, near.from, near.to, inverse, signs, length, -extent, extent, stack_,
+                              collectStill);
     } else {
         still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
     }

@@ -36,12 +36,23 @@ public:
     std::vector<RayContact>& contacts() { return contacts_; }  // this step's
 
 private:
+    // The still objects (the broadphase's tree of objects that don't move) near a body's path, found
+    // along a line reaching steps ahead and kept while its path follows that line and nothing left
+    // the world or settled into that tree.
+    struct StillNear {
+        std::vector<btCollisionObject*> objects;
+        btVector3 from{0, 0, 0};
+        btVector3 to{0, 0, 0};
+        std::uint64_t generation = 0;
+    };
+
     void Enter(BodyState& body);
-    void StepBody(BodyState& body, float seconds);
+    void StepBody(BodyState& body, StillNear& near, float seconds);
     // Damping, forces and gravity, then the move without collisions; whether it turns.
     static bool Integrate(btRigidBody& b, float seconds, btTransform& pose);
-    void FindCandidates(BodyState& body, const btTransform& to);  // the objects whose boxes meet its path's
-    void LookUpStill(BodyState& body, const btVector3& from, const btVector3& motion);
+    void FindCandidates(const BodyState& body, StillNear& near,
+                        const btTransform& to);  // the objects whose boxes meet its path's
+    void LookUpStill(const BodyState& body, StillNear& near, const btVector3& from, const btVector3& motion);
     // Where the step ends, short of the first solid it moves into or where it is inside one.
     btVector3 Collide(BodyState& body, const btVector3& from, const btVector3& motion);
     static void Impact(btRigidBody& b, const btCollisionObject* other, const btVector3& surface,
@@ -52,6 +63,8 @@ private:
     const btDbvtBroadphase& broadphase_;
     const PairFilter& filter_;
     std::vector<BodyState*> bodies_;
+    std::vector<StillNear> near_;                             // each body's, at its index
+    std::vector<std::vector<btCollisionObject*>> spareNear_;  // lists of bodies gone back to Bullet, with their room
     std::vector<RayContact> contacts_;
     std::vector<btCollisionObject*> candidates_;  // scratch of one body's path
     std::vector<btCollisionObject*> triggers_;
