@@ -17,6 +17,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"

@@ -23,6 +23,7 @@
 #include "engine/core/StreamLogSink.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
 
 #ifndef CONTRAIL_CONTENT_DIR
 #define CONTRAIL_CONTENT_DIR "content"

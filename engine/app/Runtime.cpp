@@ -1,9 +1,11 @@
 #include "engine/app/Runtime.h"
 
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/services/device/Handheld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/analytics/JsonLinesSink.h"
 #include "engine/services/analytics/MemoryAnalyticsSink.h"
+#include "engine/services/device/Handheld.h"
 
 namespace engine {
 

@@ -7,14 +7,16 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/services/analytics/Analytics.h"
 #include "engine/services/device/DeviceServices.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
+
+class PhysicsSystem;
+class RenderSystem;
 
 // One run's engine and services, wired the same way for the game, tests, bots and benchmarks.
 // Systems are built in the order the frame loop calls them; the stored preferences are in use
@@ -23,7 +25,7 @@ class Runtime {
 public:
     struct Options {
         std::filesystem::path content;
-        std::filesystem::path prefsFile;  // empty: kept in memory only
+        std::filesystem::path prefsFile;           // empty: kept in memory only
         std::filesystem::path generatedContent{};  // the build's generated content, behind content; empty: none
         AudioSystem::Output audio = AudioSystem::Output::Null;
         // Tests: addresses are recorded, not opened; analytics go to memory, not the user data folder.

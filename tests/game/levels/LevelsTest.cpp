@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RgbImage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
