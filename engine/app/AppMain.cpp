@@ -1,5 +1,6 @@
 #include "engine/app/AppMain.h"
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <optional>
 #include <random>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "engine/app/DataFolders.h"
 #include "engine/app/EngineTypes.h"
@@ -51,7 +50,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     const DataFolders defaults = DataFolders::Default();
     std::string content = defaults.content.string();
     std::string generated = defaults.generated.string();
-    std::string prefsFile = PreferenceStore::DefaultPath().string();
+    std::string prefsFile;  // default below: finding it makes the user data folder
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
@@ -89,6 +88,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         std::fprintf(stderr, "contrail: %s\n", problem.c_str());
         return 2;
     }
+    if (cli.count("--prefs") == 0) prefsFile = PreferenceStore::DefaultPath().string();
 
     StreamLogSink stderrSink = StreamLogSink::Stderr();
     Debug::AddSink(&stderrSink);

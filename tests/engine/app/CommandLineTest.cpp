@@ -51,9 +51,10 @@ TEST(CommandLine, EachWrongOptionIsOneClearLineAndANonZeroExit) {
         TempDir home;
         const std::string arguments = WithFolder(c.arguments, folder.path().string());
         SCOPED_TRACE(arguments);
+        // The user data folder is where the stored preferences would go by default.
         const ProcessRun run =
-            testing_support::RunCommand(std::string(CONTRAIL_BINARY) + " --headless --seconds 0.1 --prefs '" +
-                                        (home.path() / "prefs.sqlite").string() + "' " + arguments + " 2>&1");
+            testing_support::RunCommand("XDG_DATA_HOME='" + home.path().string() + "' " + std::string(CONTRAIL_BINARY) +
+                                        " --headless --seconds 0.1 " + arguments + " 2>&1");
         EXPECT_NE(run.exitCode, 0) << run.output;
         ASSERT_FALSE(run.output.empty());
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line:\n" << run.output;
@@ -65,7 +66,7 @@ TEST(CommandLine, EachWrongOptionIsOneClearLineAndANonZeroExit) {
                 << "missing: " << part << "\n"
                 << run.output;
         }
-        // Refused before the run: nothing played, no stored preferences made, no picture left behind.
+        // Refused before the run: nothing played, no user data folder or stored preferences made.
         EXPECT_EQ(run.output.find(" ran "), std::string::npos) << run.output;
         EXPECT_TRUE(std::filesystem::is_empty(home.path())) << run.output;
     }
@@ -83,8 +84,11 @@ TEST(CommandLine, AWritableScreenshotIsCheckedWithoutLeavingAFileWhenTheRunFails
 }
 
 TEST(CommandLine, VersionNamesTheProjectVersionAndTheCommitOfACheckout) {
-    const ProcessRun run = testing_support::RunCommand(std::string(CONTRAIL_BINARY) + " --version 2>&1");
+    TempDir home;
+    const ProcessRun run = testing_support::RunCommand("XDG_DATA_HOME='" + home.path().string() + "' " +
+                                                       std::string(CONTRAIL_BINARY) + " --version 2>&1");
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
     const bool checkout = std::filesystem::exists(std::filesystem::path(CONTRAIL_SOURCE_DIR) / ".git");
     const std::string version = std::regex_replace(CONTRAIL_VERSION, std::regex("\\."), "\\.");
     const std::regex expected(checkout ? "contrail " + version + " \\(commit [0-9a-f]{12}\\)\n"
