@@ -1,5 +1,6 @@
 #include "engine/app/AppMain.h"
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,11 +10,12 @@
 #include <random>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/app/DataFolders.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/OptionChecks.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/Version.h"
 #include "engine/app/WindowRunner.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Debug.h"
@@ -25,26 +27,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 
-#ifndef CONTRAIL_CONTENT_DIR
-#define CONTRAIL_CONTENT_DIR "content"
-#endif
-#ifndef CONTRAIL_GENERATED_DIR
-#define CONTRAIL_GENERATED_DIR ""
-#endif
-
 namespace engine {
 namespace {
-
-std::filesystem::path DefaultContent() {
-    if (const char* env = std::getenv("CONTRAIL_CONTENT"); env && *env) return env;
-    return CONTRAIL_CONTENT_DIR;
-}
-
-// What tools/contentgen made in the build tree: sounds, textures, terrains, meshes.
-std::filesystem::path DefaultGenerated() {
-    if (const char* env = std::getenv("CONTRAIL_GENERATED"); env && *env) return env;
-    return CONTRAIL_GENERATED_DIR;
-}
 
 // For --bot: hands every newly loaded scene to the game's bot, which flies the levels.
 class BotAttacher final : public EngineSystem {
@@ -64,9 +48,10 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     std::string scene;
     double seconds = 10.0;
     std::optional<std::uint32_t> seed;
-    std::string content = DefaultContent().string();
-    std::string generated = DefaultGenerated().string();
-    std::string prefsFile = PreferenceStore::DefaultPath().string();
+    const DataFolders defaults = DataFolders::Default();
+    std::string content = defaults.content.string();
+    std::string generated = defaults.generated.string();
+    std::string prefsFile;  // default below: finding it makes the user data folder
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
@@ -75,7 +60,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     bool bot = false;
     cli.add_flag("--headless", headless, "Run without a window, stepping frames at 1/60 s");
     cli.add_option("--scene", scene, "Scene of the build list to open (default: build index 0)");
-    cli.add_option("--seconds", seconds, "Seconds of play to run headless")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Seconds of play to run headless")->check(OptionChecks::Seconds());
     cli.add_option("--seed", seed, "Seed of the engine's random numbers");
     cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--generated", generated, "Generated content folder, behind the content folder")
@@ -87,11 +72,24 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     cli.add_option("--screenshot", screenshot, "Write a PNG of the run's last frame (offscreen when headless)");
     cli.add_flag("--frame-times", frameTimes, "Log the frame time, renderer time and draw calls each second");
     cli.add_flag("--bot", bot, "A bot flies the player's jet in every level; headless, the run ends back at the menu");
+    cli.set_version_flag("--version", VersionText(), "Print the version and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+        std::fprintf(stderr, "contrail: %s (contrail --help lists the options)\n", e.what());
+        return e.get_exit_code();
     }
+    // Folders and files the run needs, checked before anything starts, each failure one line.
+    for (const std::string& problem :
+         {OptionChecks::ContentFolder(content),
+          generated.empty() ? std::string{} : OptionChecks::GeneratedFolder(generated),
+          screenshot.empty() ? std::string{} : OptionChecks::WritableFile("--screenshot", screenshot)}) {
+        if (problem.empty()) continue;
+        std::fprintf(stderr, "contrail: %s\n", problem.c_str());
+        return 2;
+    }
+    if (cli.count("--prefs") == 0) prefsFile = PreferenceStore::DefaultPath().string();
 
     StreamLogSink stderrSink = StreamLogSink::Stderr();
     Debug::AddSink(&stderrSink);
@@ -129,7 +127,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         runtime.reset();
         runtime.emplace(options);
     };
-    const RenderBackendKind headlessBackend = screenshot.empty() ? RenderBackendKind::Null : RenderBackendKind::Offscreen;
+    const RenderBackendKind headlessBackend =
+        screenshot.empty() ? RenderBackendKind::Null : RenderBackendKind::Offscreen;
     try {
         start(headless ? headlessBackend : RenderBackendKind::Window);
         if (!headless && runtime->render().backend() != RenderBackendKind::Window) {
@@ -155,8 +154,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     if (!headless) {
         WindowRunner runner(runtime->engine());
         const std::int64_t frames = runner.Run(cli.count("--seconds") > 0 ? seconds : -1.0);
-        std::fprintf(stderr, "contrail: '%s' ran %lld frames in a window\n", SceneManager::GetActiveScene().name.c_str(),
-                     static_cast<long long>(frames));
+        std::fprintf(stderr, "contrail: '%s' ran %lld frames in a window\n",
+                     SceneManager::GetActiveScene().name.c_str(), static_cast<long long>(frames));
         if (bot) std::printf("%s\n", botHooks.summary(static_cast<double>(Time::unscaledTime())).c_str());
     } else if (bot) {
         // Until the seconds are up, or until a level hands back to the menu at build position 0.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tools/contentgen/JetSilhouette.h"
+
 namespace contentgen {
 namespace {
 
@@ -209,17 +211,6 @@ void RadarCompass(Raster& r) {
     }
 }
 
-std::vector<Point> JetSilhouette(float cx, float cy, float scale) {
-    // Top view, nose to the right; unit length from tail (-0.5) to nose (0.5).
-    const std::vector<Point> unit = {{0.5f, 0},       {0.36f, -0.04f}, {0.08f, -0.06f}, {-0.12f, -0.42f}, {-0.22f, -0.42f},
-                                     {-0.14f, -0.07f}, {-0.34f, -0.07f}, {-0.44f, -0.2f}, {-0.5f, -0.2f},  {-0.46f, -0.04f},
-                                     {-0.5f, 0},       {-0.46f, 0.04f}, {-0.5f, 0.2f},   {-0.44f, 0.2f},  {-0.34f, 0.07f},
-                                     {-0.14f, 0.07f},  {-0.22f, 0.42f}, {-0.12f, 0.42f}, {0.08f, 0.06f},  {0.36f, 0.04f}};
-    std::vector<Point> out;
-    for (const Point& p : unit) out.push_back({cx + p.x * scale, cy + p.y * scale});
-    return out;
-}
-
 void Logo(Raster& r) {
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
     // The wordmark below; above it a jet drawing its contrail, which thickens towards the jet.
@@ -229,8 +220,8 @@ void Logo(Raster& r) {
         const float t = std::clamp((x - trailStart) / (trailEnd - trailStart), 0.0f, 1.0f);
         return Raster::SegmentDistance(x, y, trailStart, trailY, trailEnd, trailY) - (1.5f + 6.5f * t);
     }, [=](float x, float) { return Rgba{1, 1, 1, 0.1f + 0.75f * std::clamp((x - trailStart) / (trailEnd - trailStart), 0.0f, 1.0f)}; });
-    r.Polygon(JetSilhouette(jetX + 3, trailY + 3, jetLength), kShadow);
-    r.Polygon(JetSilhouette(jetX, trailY, jetLength), Rgba{0.85f, 0.9f, 0.95f, 1});
+    r.Polygon(JetSilhouette::Place(jetX + 3, trailY + 3, jetLength), kShadow);
+    r.Polygon(JetSilhouette::Place(jetX, trailY, jetLength), Rgba{0.85f, 0.9f, 0.95f, 1});
     r.Text("CONTRAIL", w * 0.5f + 5, h * 0.66f + 5, 150, kShadow);
     r.Text("CONTRAIL", w * 0.5f, h * 0.66f, 150, Rgba{1.0f, 0.78f, 0.2f, 1});
 }

@@ -1,4 +1,4 @@
-// contentgen OUTPUT_DIR: makes the generated content (sounds, interface textures, terrains, meshes)
+// contentgen OUTPUT_DIR: makes the generated content (sounds, interface textures, terrains, meshes, the game's icon)
 // and, last, a stamp file, so the build runs it again only after a failed or changed run.
 #include <cstdio>
 #include <exception>
@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tools/contentgen/AppIcons.h"
 #include "tools/contentgen/InterfaceTextures.h"
 #include "tools/contentgen/Meshes.h"
 #include "tools/contentgen/Sounds.h"
@@ -23,11 +24,13 @@ int main(int argc, char** argv) {
         const int textures = contentgen::InterfaceTextures::WriteAll(out);
         const int terrains = contentgen::Terrains::WriteAll(out);
         const int meshes = contentgen::Meshes::WriteAll(out);
+        const int icons = contentgen::AppIcons::WriteAll(out);
         std::ofstream stamp(out / ".generated", std::ios::trunc);
-        stamp << sounds << " sounds, " << textures << " textures, " << terrains << " terrains, " << meshes << " meshes\n";
+        stamp << sounds << " sounds, " << textures << " textures, " << terrains << " terrains, " << meshes
+              << " meshes, " << icons << " icons\n";
         if (!stamp) throw std::runtime_error("cannot write the stamp file");
-        std::printf("contentgen: %d sounds, %d textures, %d terrains, %d meshes in %s\n", sounds, textures, terrains,
-                    meshes, out.string().c_str());
+        std::printf("contentgen: %d sounds, %d textures, %d terrains, %d meshes, %d icons in %s\n", sounds, textures,
+                    terrains, meshes, icons, out.string().c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "contentgen: %s\n", e.what());
         return 1;
