@@ -96,16 +96,9 @@ public:
     void FuelTimer();  // one tick of the fuel clock; schedules the next, or stops the aircraft when empty
 
 private:
-    // Rules, one per battle kind
-    void Invasion();
-    void ModernDay();
-    void ModernCity();
-    void ModernNight();
-    void MissionFive();
-    void MissionSix();
-    void MissionSeven();
-    void MissionEight();
-    void MissionNine();
+    struct Kind;                           // a kind's rule, goal, limit, ladder step and objective
+    static const Kind& KindOf(Mission m);  // its row of the table of kinds
+
     // Completion steps, run once by a delayed call
     void InvasionComplete();
     void ModernDayComplete();
@@ -114,11 +107,11 @@ private:
     void ModernNightFailed();
     void EnableButtonPointers();
 
-    // Shared pieces of the rules
+    // The rules, each read from the kind's row, and their shared pieces
     void Announce(std::string_view text);  // an objective: shows after 2 s, its colour tween runs 5 s
-    void UntimedKillRule(int goal, int ladderFrom, std::string_view step);
-    // ladderFrom < 0: winning writes no progress
-    void TimedKillRule(int goal, float limit, int ladderFrom, std::string_view step);
+    void BunkerRule(const Kind& kind);
+    void UntimedKillRule(const Kind& kind);
+    void TimedKillRule(const Kind& kind);
     void SendResultEventIfHidden();  // the completion event goes out only while the line is hidden
     void ShowResult(std::string_view text, std::string_view step);
     void ShowCountdown(int seconds);
