@@ -303,7 +303,8 @@ void MissionInfo::TimedKillRule(const Kind& kind) {
             engine::Debug::Log("Mission Playerpref ", engine::PlayerPrefs::GetInt(PrefKeys::Mission));
         }
         ShowResult(kComplete, kind.step);
-    } else if (KillCount < kind.goal && elapsed >= kind.limit) {
+    } else if (elapsed >= kind.limit && (KillCount < kind.goal || !resultShown_)) {
+        // The goal reached in the very frame the limit passes came too late: a failure too.
         SendResultEventIfHidden();
         ShowResult(kNotComplete, kind.timeUpStep);
     }
@@ -319,6 +320,7 @@ void MissionInfo::SendResultEventIfHidden() {
 }
 
 void MissionInfo::ShowResult(std::string_view text, std::string_view step) {
+    resultShown_ = true;
     if (Notification) {
         Notification->Content = text;
         if (engine::TweenColor* tween = ColorTweenOf(Notification.get())) {

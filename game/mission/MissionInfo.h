@@ -121,6 +121,7 @@ private:
     void ReportMissingPieces() const;
 
     engine::Color fuelBarolor = engine::Color::white;  // the bar's colour as the scene set it, for refills
+    bool resultShown_ = false;                         // a win or a time-up has been announced
     bool duplicate_ = false;  // a second hub in the level: its object goes at the end of the frame
 };
 
