@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bot/BotRun.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/FlightOnHit.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/MoverBullet.h"
 #include "game/flight/MoverMissile.h"
@@ -115,6 +116,7 @@ void BotPilot::Describe(engine::TypeInfo<BotPilot>& t) {
     t.Field("LookAhead", &BotPilot::LookAhead);
     t.Field("FireRange", &BotPilot::FireRange);
     t.Field("FireAngle", &BotPilot::FireAngle);
+    t.Method("OnDead", &BotPilot::OnDead);
 }
 
 void BotPilot::Start() {
@@ -214,6 +216,22 @@ void BotPilot::PlaceFingers() {
 
 void BotPilot::OnDisable() {
     if (placed_) fingers_.Release();
+}
+
+// How the flight ended, as the player saw it: the fuel bar empty, another's shot, the out-of-area
+// countdown run out, or the ground.
+void BotPilot::OnDead(GameObject* killer) {
+    const MissionInfo* mission = MissionInfo::instance.get();
+    const auto* hits = GetComponent<FlightOnHit>();
+    if (mission && mission->FuelEnd) {
+        BotRun::EndFlight(BotRun::Ending::OutOfFuel);
+    } else if (killer != gameObject()) {
+        BotRun::EndFlight(BotRun::Ending::ShotDown);
+    } else if (hits && hits->isOutOfBound() && hits->timerOutOfBound() <= 0.0f) {
+        BotRun::EndFlight(BotRun::Ending::OutOfArea);
+    } else {
+        BotRun::EndFlight(BotRun::Ending::Crashed);
+    }
 }
 
 float BotPilot::NextRandom() {

@@ -44,7 +44,8 @@ public:
     // Callbacks
     void Start() override;
     void Update() override;
-    void OnDisable() override;  // the fingers lift
+    void OnDisable() override;                // the fingers lift
+    void OnDead(engine::GameObject* killer);  // the message "OnDead": how the flight ended goes to BotRun
 
     // Queries
     Mode mode() const { return mode_; }

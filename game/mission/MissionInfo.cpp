@@ -38,9 +38,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kComplete = "Mission Complete Return to base";
-constexpr std::string_view kNotComplete = "Mission Not Complete Return to base";
-
 constexpr float kObjectiveDelay = 2.0f;
 constexpr float kObjectiveDuration = 5.0f;
 constexpr float kResultDuration = 2.0f;
@@ -277,7 +274,7 @@ void MissionInfo::BunkerRule(const Kind& kind) {
     if (BunkerDestoryCount != kind.goal) return;
     engine::Debug::Log("Bunkers Destroyed");
     SendResultEventIfHidden();
-    if (Notification) Notification->Content = kComplete;
+    if (Notification) Notification->Content = kCompleteText;
     Progress::AdvanceFrom(kind.ladderFrom);
     // The scene's own tween duration, not the result's 2 s: this rule leaves the tween as it is.
     const engine::TweenColor* tween = ColorTweenOf(Notification.get());
@@ -289,7 +286,7 @@ void MissionInfo::UntimedKillRule(const Kind& kind) {
     if (KillCount < kind.goal) return;
     SendResultEventIfHidden();
     Progress::AdvanceFrom(kind.ladderFrom);
-    ShowResult(kComplete, kind.step);
+    ShowResult(kCompleteText, kind.step);
 }
 
 void MissionInfo::TimedKillRule(const Kind& kind) {
@@ -302,11 +299,11 @@ void MissionInfo::TimedKillRule(const Kind& kind) {
         if (kind.flags & Kind::LogsLadder) {
             engine::Debug::Log("Mission Playerpref ", engine::PlayerPrefs::GetInt(PrefKeys::Mission));
         }
-        ShowResult(kComplete, kind.step);
+        ShowResult(kCompleteText, kind.step);
     } else if (elapsed >= kind.limit && (KillCount < kind.goal || !resultShown_)) {
         // The goal reached in the very frame the limit passes came too late: a failure too.
         SendResultEventIfHidden();
-        ShowResult(kNotComplete, kind.timeUpStep);
+        ShowResult(kNotCompleteText, kind.timeUpStep);
     }
 }
 

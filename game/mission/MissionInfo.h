@@ -38,6 +38,10 @@ public:
 
     static inline engine::Ref<MissionInfo> instance;  // the running level's hub; a second one removes itself
 
+    // The results the notification line shows
+    static constexpr std::string_view kCompleteText = "Mission Complete Return to base";
+    static constexpr std::string_view kNotCompleteText = "Mission Not Complete Return to base";
+
     Mission mission = Mission::Invasion;
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> CurrentCamera;  // the main camera at start, then the camera rig's choice
