@@ -33,11 +33,12 @@ namespace {
 // For --bot: hands every newly loaded scene to the game's bot, which flies the levels.
 class BotAttacher final : public EngineSystem {
 public:
-    explicit BotAttacher(std::uint32_t seed) : seed_(seed) {}
-    void OnSceneLoaded() override { CurrentBotHooks().attach(seed_); }
+    BotAttacher(std::uint32_t seed, bool windowed) : seed_(seed), windowed_(windowed) {}
+    void OnSceneLoaded() override { CurrentBotHooks().attach(seed_, windowed_); }
 
 private:
     std::uint32_t seed_;
+    bool windowed_;
 };
 
 }  // namespace
@@ -141,7 +142,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         return 2;
     }
     if (!screenshot.empty()) runtime->render().SetScreenshotOnExit(screenshot);
-    if (bot) runtime->engine().AddSystem(&botAttacher.emplace(runSeed));
+    if (bot) runtime->engine().AddSystem(&botAttacher.emplace(runSeed, !headless));
     SceneManager& scenes = runtime->scenes();
     const std::string first =
         scene.empty() && !scenes.buildList().scenes().empty() ? scenes.buildList().scenes().front() : scene;

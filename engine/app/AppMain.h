@@ -6,11 +6,11 @@
 namespace engine {
 
 // What --bot asks of the game, which offers it through SetBotHooks when it registers its types:
-// attach runs after every scene switch (with the run's seed) and puts a pilot on a level's player,
-// summary gives the run's one-line report at its end. Kept in this header so that the game
-// library can set them without linking the app.
+// attach runs after every scene switch (with the run's seed, and whether the run shows in a window)
+// and puts a pilot on a level's player, summary gives the run's one-line report at its end. Kept in
+// this header so that the game library can set them without linking the app.
 struct BotHooks {
-    void (*attach)(std::uint32_t seed) = nullptr;
+    void (*attach)(std::uint32_t seed, bool windowed) = nullptr;
     std::string (*summary)(double secondsPlayed) = nullptr;
 };
 inline BotHooks& CurrentBotHooks() {

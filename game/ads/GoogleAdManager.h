@@ -4,8 +4,8 @@
 
 namespace game {
 
-// The advertising manager: lives in the menu scene and survives every later load. The ad issue
-// completes it; the flight asks it for an interstitial after a game over.
+// The advertising manager: lives in the menu scene and survives every later load. It counts the
+// interstitials asked for (the flight asks for one after a game over) and logs each request.
 class GoogleAdManager final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<GoogleAdManager>& t);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Describe.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bot/BotRun.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/FlightOnHit.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/MoverBullet.h"
 #include "game/flight/MoverMissile.h"
@@ -33,7 +35,9 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kDeg = 57.29578f;
+// 180 / pi to the nearest float. Mathf::Rad2Deg, 180 over pi as a float, lies a step below it; the
+// bot's seeded flights are the ones this value gives.
+constexpr float kRad2Deg = 57.29578f;
 constexpr float kRetargetSeconds = 0.5f;
 constexpr float kKeepTarget = 0.7f;          // a new target must be this much cheaper to take over
 constexpr float kObstacleSeconds = 1.5f;     // solids this close along the nose mean climbing now
@@ -63,6 +67,9 @@ constexpr float kEvadeSeconds = 1.0f;         // a break turn when hit
 constexpr float kEvadeEvery = 4.0f;           // and not again sooner, so that the hunt goes on
 constexpr float kExtendFrom = 450.0f;         // metres: a point this near and off to the side is out of reach
 constexpr float kExtendTo = 800.0f;           // far enough to turn round and line up
+constexpr float kRayReach = 5000.0f;          // metres a ray down or to a pickup looks
+constexpr int kRaySteps = 6;                  // see-through hits a ray steps past at most
+constexpr float kStepPast = 0.05f;            // metres past each, so that the next ray starts beyond it
 
 float Clamp1(float v) { return Mathf::Clamp(v, -1.0f, 1.0f); }
 
@@ -71,7 +78,7 @@ Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
 // A direction with the given heading (from a horizontal vector) and pitch in degrees.
 Vector3 WithPitch(const Vector3& heading, float pitchDegrees) {
     const Vector3 flat = Flat(heading).normalized();
-    const float p = pitchDegrees / kDeg;
+    const float p = pitchDegrees / kRad2Deg;
     return flat * std::cos(p) + Vector3::up * std::sin(p);
 }
 
@@ -80,6 +87,24 @@ bool IsAircraft(const GameObject& object) { return object.GetComponent<FlightSys
 bool IsBunker(const GameObject& object) {
     const auto* damage = object.GetComponent<DamageManager>();
     return damage && damage->Arrow;
+}
+
+// Metres along a ray to the first solid, or reach when there is none. Rays see triggers too (the
+// flight area, pickups, rings) and shots in flight (its own, mostly): it steps through them, and
+// through whatever passes(hit, metres so far) lets by, a few times over.
+template <class Passes>
+float FirstSolid(Vector3 origin, const Vector3& direction, float reach, const Passes& passes) {
+    float travelled = 0.0f;
+    for (int i = 0; i < kRaySteps && travelled < reach; ++i) {
+        const auto hit = Physics::Raycast(origin, direction, reach - travelled);
+        if (!hit) return reach;
+        travelled += hit->distance;
+        if (!hit->collider->isTrigger && !hit->collider->CompareTag("Bullet") && !passes(*hit, travelled))
+            return travelled;
+        origin = hit->point + direction * kStepPast;
+        travelled += kStepPast;
+    }
+    return reach;
 }
 
 }  // namespace
@@ -91,6 +116,7 @@ void BotPilot::Describe(engine::TypeInfo<BotPilot>& t) {
     t.Field("LookAhead", &BotPilot::LookAhead);
     t.Field("FireRange", &BotPilot::FireRange);
     t.Field("FireAngle", &BotPilot::FireAngle);
+    t.Method("OnDead", &BotPilot::OnDead);
 }
 
 void BotPilot::Start() {
@@ -192,6 +218,22 @@ void BotPilot::OnDisable() {
     if (placed_) fingers_.Release();
 }
 
+// How the flight ended, as the player saw it: the fuel bar empty, another's shot, the out-of-area
+// countdown run out, or the ground.
+void BotPilot::OnDead(GameObject* killer) {
+    const MissionInfo* mission = MissionInfo::instance.get();
+    const auto* hits = GetComponent<FlightOnHit>();
+    if (mission && mission->FuelEnd) {
+        BotRun::EndFlight(BotRun::Ending::OutOfFuel);
+    } else if (killer != gameObject()) {
+        BotRun::EndFlight(BotRun::Ending::ShotDown);
+    } else if (hits && hits->isOutOfBound() && hits->timerOutOfBound() <= 0.0f) {
+        BotRun::EndFlight(BotRun::Ending::OutOfArea);
+    } else {
+        BotRun::EndFlight(BotRun::Ending::Crashed);
+    }
+}
+
 float BotPilot::NextRandom() {
     // xorshift32: the bot's own sequence, so its choices don't draw from the game's random numbers.
     random_ ^= random_ << 13;
@@ -241,66 +283,84 @@ void BotPilot::Update() {
     fingers_.Apply();
 }
 
+// The modes in their order of priority: the first that has something to do steers.
 Vector3 BotPilot::Decide(const Sight& s, float& floor) {
-    const float dt = engine::Time::deltaTime();
-    altitude_ = HeightOver(s.position, 5000.0f);
+    altitude_ = HeightOver(s.position, kRayReach);
     const float ground = s.position.y - altitude_;
+    if (const auto want = ClimbOverObstacle(s)) return *want;
+    if (const auto want = ReturnToArea(s, ground)) return *want;
+    if (const auto want = DodgeMissile(s)) return *want;
+    if (const auto want = Refuel(s, floor)) return *want;
+    if (const auto want = BreakWhenHit()) return *want;
+    pickup_ = nullptr;
+    extending_ = extending_ && mode_ == Mode::Attack;
+    if (const auto want = Attack(s, floor)) return *want;
+    return Patrol(s, ground);
+}
 
-    // Something solid right ahead (a building, a hill, another jet): climb over it, wings level.
+// Something solid right ahead (a building, a hill, another jet): climb over it, wings level.
+std::optional<Vector3> BotPilot::ClimbOverObstacle(const Sight& s) {
     const float reach = s.speed * kObstacleSeconds;
-    if (ClearAhead(s, reach) < reach) {
-        mode_ = Mode::Climb;
-        return WithPitch(s.forward, 40.0f);
-    }
+    const bool blocked = ClearAhead(s, reach) < reach;
+    if (!blocked) return std::nullopt;
+    mode_ = Mode::Climb;
+    return WithPitch(s.forward, 40.0f);
+}
 
-    // The edge of the flight area ahead (the ground has its own rules): turn back toward its middle
-    // at cruise height.
+// The edge of the flight area ahead (the ground has its own rules): turn back toward its middle
+// at cruise height.
+std::optional<Vector3> BotPilot::ReturnToArea(const Sight& s, float ground) {
     const Vector3 ahead = s.position + Flat(s.forward).normalized() * (s.speed * LookAhead);
-    if (bound_ && (!Inside(s.position) || !Inside(ahead))) {
-        mode_ = Mode::ReturnToArea;
-        extending_ = false;  // the turn back lines it up anew
-        const Vector3 point(areaCentre_.x, ground + kCruiseHeight, areaCentre_.z);
-        const Vector3 to = point - s.position;
-        return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
-    }
+    if (!bound_ || (Inside(s.position) && Inside(ahead))) return std::nullopt;
+    mode_ = Mode::ReturnToArea;
+    extending_ = false;  // the turn back lines it up anew
+    const Vector3 point(areaCentre_.x, ground + kCruiseHeight, areaCentre_.z);
+    const Vector3 to = point - s.position;
+    return Flat(to).magnitude() > 1.0f ? to.normalized() : s.forward;
+}
 
-    // A missile homing on the jet: break across its path, so that it falls out of its seeker's cone.
-    missileCheckIn_ -= dt;
+// A missile homing on the jet: break across its path, so that it falls out of its seeker's cone.
+std::optional<Vector3> BotPilot::DodgeMissile(const Sight& s) {
+    missileCheckIn_ -= engine::Time::deltaTime();
     if (missileCheckIn_ <= 0.0f) {
         missileCheckIn_ = kMissileCheckSeconds;
         threat_ = IncomingMissile(s);
     }
-    if (const GameObject* missile = threat_.get()) {
-        const Vector3 from = missile->transform()->position() - s.position;
-        // Not on the way to a pickup: each break there costs the run to the ring, and an empty tank
-        // ends the level where a missile only costs health.
-        if (mode_ != Mode::Refuel && from.magnitude() < kMissileBreakRange) {
-            mode_ = Mode::Evade;
-            // Turn toward the side the missile is already off to; a missile dead behind picks the turn in hand.
-            const Vector3 across = Vector3::Cross(Vector3::up, Flat(from)).normalized();
-            const float side = Vector3::Dot(across, Flat(s.forward)) >= 0.0f ? 1.0f : -1.0f;
-            return WithPitch(across * side, 10.0f);
-        }
-    }
+    const GameObject* missile = threat_.get();
+    if (!missile) return std::nullopt;
+    const Vector3 from = missile->transform()->position() - s.position;
+    // Not on the way to a pickup: each break there costs the run to the ring, and an empty tank
+    // ends the level where a missile only costs health.
+    const bool near = from.magnitude() < kMissileBreakRange;
+    if (!near || mode_ == Mode::Refuel) return std::nullopt;
+    mode_ = Mode::Evade;
+    // Turn toward the side the missile is already off to; a missile dead behind picks the turn in hand.
+    const Vector3 across = Vector3::Cross(Vector3::up, Flat(from)).normalized();
+    const float side = Vector3::Dot(across, Flat(s.forward)) >= 0.0f ? 1.0f : -1.0f;
+    return WithPitch(across * side, 10.0f);
+}
 
-    // Low on fuel: through the nearest pickup, until the tank is full again.
+// Low on fuel: through the nearest pickup, until the tank is full again.
+std::optional<Vector3> BotPilot::Refuel(const Sight& s, float& floor) {
     const MissionInfo* mission = MissionInfo::instance.get();
     const float fuel = mission ? mission->planeFuel : 100.0f;
-    if (fuel < FuelLow || (mode_ == Mode::Refuel && fuel < kRefuelFull)) {
-        if (!pickup_ || !pickup_->activeInHierarchy()) pickup_ = NearestFuel(s);
-        if (pickup_) {
-            mode_ = Mode::Refuel;
-            const Vector3 at = pickup_->transform()->position();
-            floor = Mathf::Clamp(HeightOver(at, 5000.0f) - 2.0f, kPickupFloor, SafeAltitude);
-            // Down to the pickup's height with a third of the way to go, then level into it.
-            const Vector3 level = Approach(s, at, 0.0f);
-            if (extending_) return level;
-            const float flat = Flat(at - s.position).magnitude();
-            return WithPitch(level, std::atan((at.y - s.position.y) / std::max(flat * 0.3f, 40.0f)) * kDeg);
-        }
-    }
+    const bool low = fuel < FuelLow || (mode_ == Mode::Refuel && fuel < kRefuelFull);
+    if (!low) return std::nullopt;
+    if (!pickup_ || !pickup_->activeInHierarchy()) pickup_ = NearestFuel(s);
+    if (!pickup_) return std::nullopt;
+    mode_ = Mode::Refuel;
+    const Vector3 at = pickup_->transform()->position();
+    floor = Mathf::Clamp(HeightOver(at, kRayReach) - 2.0f, kPickupFloor, SafeAltitude);
+    // Down to the pickup's height with a third of the way to go, then level into it.
+    const Vector3 level = Approach(s, at, 0.0f);
+    if (extending_) return level;
+    const float flat = Flat(at - s.position).magnitude();
+    return WithPitch(level, std::atan((at.y - s.position.y) / std::max(flat * 0.3f, 40.0f)) * kRad2Deg);
+}
 
-    // Just hit: break hard for a moment, up and round, to spoil the shooter's aim.
+// Just hit: break hard for a moment, up and round, to spoil the shooter's aim.
+std::optional<Vector3> BotPilot::BreakWhenHit() {
+    const float dt = engine::Time::deltaTime();
     const int health = health_ ? health_->HP : 0;
     if (health < lastHealth_ && evadeWait_ <= 0.0f) {
         evadeFor_ = kEvadeSeconds;
@@ -308,45 +368,44 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
     }
     lastHealth_ = health;
     evadeWait_ -= dt;
-    if (evadeFor_ > 0.0f) {
-        evadeFor_ -= dt;
-        mode_ = Mode::Evade;
-        return WithPitch(transform()->right() * turnSign_, 15.0f);
-    }
+    if (evadeFor_ <= 0.0f) return std::nullopt;
+    evadeFor_ -= dt;
+    mode_ = Mode::Evade;
+    return WithPitch(transform()->right() * turnSign_, 15.0f);
+}
 
-    pickup_ = nullptr;
-    extending_ = extending_ && mode_ == Mode::Attack;
-
-    retargetIn_ -= dt;
+// The nearest target worth the trip, led by its speed: a jet on the move is turned with, what holds
+// still (a gun, a bunker, a jet at rest) is come at from far enough to line up.
+std::optional<Vector3> BotPilot::Attack(const Sight& s, float& floor) {
+    retargetIn_ -= engine::Time::deltaTime();
     if (!target_ || retargetIn_ <= 0.0f) {
         ChooseTarget(s);
         retargetIn_ = kRetargetSeconds;
     }
-    if (GameObject* target = target_.get()) {
-        mode_ = Mode::Attack;
-        aim_ = LeadPoint(s, *target);
-        if (!IsAircraft(*target)) {
-            floor = std::min(floor, kGroundTargetFloor);
-            floorSeconds_ = kRunFloorSeconds;
-        }
-        // A jet on the move is turned with; what holds still (a gun, a bunker, a jet at rest) is
-        // come at from far enough to line up.
-        const auto* body = target->GetComponent<engine::Rigidbody>();
-        if (!body || body->velocity().magnitude() < kSlowTarget) return Approach(s, aim_, kRunHeight);
-        extending_ = false;
-        // Far off the nose, chase the jet itself: the lead point swings too fast to turn after.
-        const Vector3 at = target->transform()->position();
-        const Vector3 to =
-            Vector3::Angle(s.forward, at - s.position) > kLeadWithin ? at - s.position : aim_ - s.position;
-        return to.magnitude() > 1.0f ? to.normalized() : s.forward;
+    GameObject* target = target_.get();
+    if (!target) return std::nullopt;
+    mode_ = Mode::Attack;
+    aim_ = LeadPoint(s, *target);
+    if (!IsAircraft(*target)) {
+        floor = std::min(floor, kGroundTargetFloor);
+        floorSeconds_ = kRunFloorSeconds;
     }
+    const auto* body = target->GetComponent<engine::Rigidbody>();
+    if (!body || body->velocity().magnitude() < kSlowTarget) return Approach(s, aim_, kRunHeight);
+    extending_ = false;
+    // Far off the nose, chase the jet itself: the lead point swings too fast to turn after.
+    const Vector3 at = target->transform()->position();
+    const Vector3 to = Vector3::Angle(s.forward, at - s.position) > kLeadWithin ? at - s.position : aim_ - s.position;
+    return to.magnitude() > 1.0f ? to.normalized() : s.forward;
+}
 
-    // Nothing to do: wander between points of the area at cruise height.
+// Nothing to do: wander between points of the area at cruise height.
+Vector3 BotPilot::Patrol(const Sight& s, float ground) {
     mode_ = Mode::Patrol;
-    patrolFor_ -= dt;
+    patrolFor_ -= engine::Time::deltaTime();
     if (patrolFor_ <= 0.0f || Flat(patrolPoint_ - s.position).magnitude() < kExtendFrom) {
         patrolFor_ = 8.0f + 8.0f * NextRandom();
-        const float angle = 6.2831853f * NextRandom();
+        const float angle = 2.0f * Mathf::PI * NextRandom();
         const float radius = 400.0f * NextRandom();
         patrolPoint_ = areaCentre_ + Vector3(std::cos(angle), 0.0f, std::sin(angle)) * radius;
     }
@@ -378,13 +437,13 @@ Vector3 BotPilot::Approach(const Sight& s, const Vector3& point, float runHeight
 
 // Never below the floor, never a dive that reaches it within a few seconds, never steeper than 45°.
 Vector3 BotPilot::KeepAltitude(const Sight& s, Vector3 want, float floor) const {
-    float pitch = std::asin(Mathf::Clamp(want.y, -1.0f, 1.0f)) * kDeg;
+    float pitch = std::asin(Mathf::Clamp(want.y, -1.0f, 1.0f)) * kRad2Deg;
     float lowest;
     if (altitude_ < floor) {
         lowest = Mathf::Lerp(10.0f, 35.0f, (floor - altitude_) / std::max(floor, 1.0f));
     } else {
         const float sink = (altitude_ - floor) / floorSeconds_;
-        lowest = -std::asin(Mathf::Clamp(sink / s.speed, 0.0f, 0.7f)) * kDeg;
+        lowest = -std::asin(Mathf::Clamp(sink / s.speed, 0.0f, 0.7f)) * kRad2Deg;
     }
     pitch = Mathf::Clamp(pitch, lowest, 45.0f);
     const Vector3 heading = Flat(want).magnitude() > 0.05f ? want : s.forward;
@@ -407,9 +466,9 @@ Vector2 BotPilot::SteerToward(const Vector3& want) {
     if (std::abs(heading) > 160.0f) heading = turnSign_ * std::abs(heading);
     if (std::abs(heading) > 5.0f) turnSign_ = heading > 0.0f ? 1.0f : -1.0f;
 
-    const float bank = std::atan2(-t.right().y, t.up().y) * kDeg;  // right wing down is positive
-    const float climb = std::asin(Mathf::Clamp(forward.y, -1.0f, 1.0f)) * kDeg;
-    const float climbWant = std::asin(Mathf::Clamp(want.y, -1.0f, 1.0f)) * kDeg;
+    const float bank = std::atan2(-t.right().y, t.up().y) * kRad2Deg;  // right wing down is positive
+    const float climb = std::asin(Mathf::Clamp(forward.y, -1.0f, 1.0f)) * kRad2Deg;
+    const float climbWant = std::asin(Mathf::Clamp(want.y, -1.0f, 1.0f)) * kRad2Deg;
     const float climbError = climbWant - climb;
     const float dt = engine::Time::deltaTime();
     climbRate_ = dt > 0.0f ? (climb - lastClimb_) / dt : 0.0f;
@@ -427,19 +486,19 @@ Vector2 BotPilot::SteerToward(const Vector3& want) {
         const float bankWant = Mathf::Clamp(heading * 2.0f, -kMaxBank, kMaxBank);
         x = bankWant / kBankPerDrag + (bankWant - bank) / 90.0f;
         if (std::abs(heading) < 15.0f) x += heading / 30.0f;  // the last degrees come from the rudder
-        const float level = std::max(std::cos(bank / kDeg), 0.5f);
+        const float level = std::max(std::cos(bank / kRad2Deg), 0.5f);
         if (fingers_.tilt()) {
             // Tilt steering levels the wings but not the nose: the phone's tip is a pitch rate.
             y = (climbError / 40.0f - climbRate_ / 50.0f) / level;
         } else {
             y = (climbWant / kClimbPerDrag + climbError / 25.0f) / level;
         }
-        y += std::abs(std::sin(bank / kDeg)) * Mathf::Clamp01(std::abs(heading) / 30.0f) * 0.5f;
+        y += std::abs(std::sin(bank / kRad2Deg)) * Mathf::Clamp01(std::abs(heading) / 30.0f) * 0.5f;
     }
     // On the last degrees the levelling would hold the nose a little off the point: aim from the
     // jet's own frame, with a slow sum that takes out what is left.
     const Vector3 local = t.InverseTransformDirection(want);
-    const Vector2 aimError(std::atan2(local.x, local.z) * kDeg, std::atan2(local.y, local.z) * kDeg);
+    const Vector2 aimError(std::atan2(local.x, local.z) * kRad2Deg, std::atan2(local.y, local.z) * kRad2Deg);
     if (local.z > 0.0f && aimError.magnitude() < kAimDegrees) {
         aimSum_ = Vector2::ClampMagnitude(aimSum_ + aimError * engine::Time::deltaTime(), 4.0f);
         x += aimError.x / 10.0f + aimSum_.x * 0.15f;
@@ -464,7 +523,7 @@ bool BotPilot::OnTarget(const Sight& s) const {
         return locked == target_.get() || IsAircraft(*locked) || locked->transform()->IsChildOf(target_->transform());
     }
     const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
-    const float allowed = FireAngle + std::atan(radius / distance) * kDeg;
+    const float allowed = FireAngle + std::atan(radius / distance) * kRad2Deg;
     return Vector3::Angle(s.forward, to) < allowed;
 }
 
@@ -477,41 +536,18 @@ bool BotPilot::JetLocked() const {
 
 bool BotPilot::Inside(const Vector3& point) const { return bound_ && bound_->ContainsPoint(point); }
 
-// Rays see triggers too (the flight area, pickups, rings) and shots in flight: step through them to
-// the first solid.
 float BotPilot::HeightOver(const Vector3& point, float reach) const {
-    Vector3 origin = point;
-    float travelled = 0.0f;
-    for (int i = 0; i < 6 && travelled < reach; ++i) {
-        const auto hit = Physics::Raycast(origin, Vector3::down, reach - travelled);
-        if (!hit) return reach;
-        travelled += hit->distance;
-        if (!hit->collider->isTrigger && !hit->collider->CompareTag("Bullet")) return travelled;
-        origin = hit->point + Vector3::down * 0.05f;
-        travelled += 0.05f;
-    }
-    return reach;
+    return FirstSolid(point, Vector3::down, reach, [](const engine::RaycastHit&, float) { return false; });
 }
 
 float BotPilot::ClearAhead(const Sight& s, float reach) const {
-    Vector3 origin = s.position;
-    float travelled = 0.0f;
-    const Vector3 direction = s.velocity.normalized();
-    for (int i = 0; i < 6 && travelled < reach; ++i) {
-        const auto hit = Physics::Raycast(origin, direction, reach - travelled);
-        if (!hit) return reach;
-        travelled += hit->distance;
-        const GameObject* object = hit->collider->gameObject();
-        // The target itself may be dived on until the last second.
-        const GameObject* target = target_.get();
+    const GameObject* target = target_.get();
+    // The target itself may be dived on until the last second.
+    return FirstSolid(s.position, s.velocity.normalized(), reach, [&](const engine::RaycastHit& hit, float travelled) {
+        const GameObject* object = hit.collider->gameObject();
         const bool isTarget = target && (object == target || object->transform()->IsChildOf(target->transform()));
-        // Shots in flight (its own, mostly) are no obstacle.
-        const bool shot = object->CompareTag("Bullet");
-        if (!hit->collider->isTrigger && !shot && !(isTarget && travelled > s.speed)) return travelled;
-        origin = hit->point + direction * 0.05f;
-        travelled += 0.05f;
-    }
-    return reach;
+        return isTarget && travelled > s.speed;
+    });
 }
 
 // The nearest missile that homes on this jet and is closing on it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -43,7 +44,8 @@ public:
     // Callbacks
     void Start() override;
     void Update() override;
-    void OnDisable() override;  // the fingers lift
+    void OnDisable() override;                // the fingers lift
+    void OnDead(engine::GameObject* killer);  // the message "OnDead": how the flight ended goes to BotRun
 
     // Queries
     Mode mode() const { return mode_; }
@@ -75,7 +77,15 @@ private:
     void ChooseTarget(const Sight& s);
     float TargetCost(const Sight& s, engine::GameObject& candidate) const;
     engine::Vector3 LeadPoint(const Sight& s, engine::GameObject& aim) const;
-    engine::Vector3 Decide(const Sight& s, float& floor);
+    engine::Vector3 Decide(const Sight& s, float& floor);  // the first mode, by priority, that has something to do
+    // The modes, each steering when it applies: nothing when it does not
+    std::optional<engine::Vector3> ClimbOverObstacle(const Sight& s);
+    std::optional<engine::Vector3> ReturnToArea(const Sight& s, float ground);
+    std::optional<engine::Vector3> DodgeMissile(const Sight& s);
+    std::optional<engine::Vector3> Refuel(const Sight& s, float& floor);  // may lower the floor to the pickup
+    std::optional<engine::Vector3> BreakWhenHit();
+    std::optional<engine::Vector3> Attack(const Sight& s, float& floor);  // may lower the floor for a ground target
+    engine::Vector3 Patrol(const Sight& s, float ground);
     engine::Vector3 Approach(const Sight& s, const engine::Vector3& point, float runHeight);
     engine::Vector3 KeepAltitude(const Sight& s, engine::Vector3 want, float floor) const;
     engine::Vector2 SteerToward(const engine::Vector3& want);

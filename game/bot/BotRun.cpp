@@ -5,22 +5,28 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/bot/BotGameOver.h"
 #include "game/bot/BotPilot.h"
+#include "game/combat/GameManager.h"
 #include "game/flight/PlayerController.h"
 #include "game/mission/MissionInfo.h"
 #include "game/mission/PrefKeys.h"
 
 namespace game {
 
-void BotRun::Attach(std::uint32_t seed) {
+void BotRun::Attach(std::uint32_t seed, bool windowed) {
     PlayerController* controls = engine::Object::FindObjectOfType<PlayerController>();
     if (!controls || controls->GetComponent<BotPilot>()) return;
     if (scene_.empty()) {
         scene_ = engine::SceneManager::GetActiveScene().name;
         missionBefore_ = engine::PlayerPrefs::GetInt(PrefKeys::Mission);
     }
+    flights_.push_back(Ending::Flying);
     auto* pilot = controls->gameObject()->AddComponent<BotPilot>();
     pilot->Seed = static_cast<int>(seed & 0x7fffffffu);
+    if (GameManager* manager = engine::Object::FindObjectOfType<GameManager>(); manager && windowed) {
+        if (!manager->GetComponent<BotGameOver>()) manager->gameObject()->AddComponent<BotGameOver>();
+    }
     engine::Debug::Log("Bot flying '", controls->gameObject()->name(), "' in '",
                        engine::SceneManager::GetActiveScene().name, "'");
 }
@@ -31,17 +37,48 @@ void BotRun::Observe(const MissionInfo& mission) {
     // Copied only when it changes: the line keeps its text for seconds.
     if (const engine::Text* line = mission.Notification.get(); line && line->Content != notification_) {
         notification_ = line->Content;
+        if (notification_ == MissionInfo::kCompleteText) EndFlight(Ending::Won);
+        if (notification_ == MissionInfo::kNotCompleteText) EndFlight(Ending::TimeUp);
     }
+}
+
+void BotRun::EndFlight(Ending ending) {
+    if (!flights_.empty() && flights_.back() == Ending::Flying) flights_.back() = ending;
+}
+
+std::string_view BotRun::NameOf(Ending ending) {
+    switch (ending) {
+        case Ending::Flying:
+            return "still flying";
+        case Ending::Won:
+            return "won";
+        case Ending::TimeUp:
+            return "time up";
+        case Ending::ShotDown:
+            return "shot down";
+        case Ending::Crashed:
+            return "crashed";
+        case Ending::OutOfFuel:
+            return "out of fuel";
+        case Ending::OutOfArea:
+            return "out of the area";
+    }
+    return "?";
 }
 
 std::string BotRun::Summary(double secondsPlayed) {
     const int after = engine::PlayerPrefs::GetInt(PrefKeys::Mission);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", secondsPlayed);
+    std::string flights;
+    for (const Ending ending : flights_) {
+        if (!flights.empty()) flights += ", ";
+        flights += NameOf(ending);
+    }
     return "bot: scene '" + (scene_.empty() ? std::string("(no level)") : scene_) + "', " + seconds + " s played, " +
            std::to_string(kills_) + " kills, " + std::to_string(bunkers_) + " bunkers, Mission " +
            std::to_string(missionBefore_) + " -> " + std::to_string(after) + ", last notification \"" + notification_ +
-           "\"";
+           "\", flights: " + (flights.empty() ? std::string("none") : flights);
 }
 
 void BotRun::Reset() {
@@ -50,6 +87,7 @@ void BotRun::Reset() {
     bunkers_ = 0;
     missionBefore_ = 0;
     notification_.clear();
+    flights_.clear();
 }
 
 }  // namespace game

@@ -2,23 +2,32 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace game {
 
 class MissionInfo;
 
 // A --bot run of the game: a BotPilot on the player's jet whenever a level loads, and what the run's
-// one-line summary tells at the end (the level, its kills and bunkers, the stored "Mission" before
-// and after, the notification line's last text).
+// one-line summary tells at the end (the level, the last flight's kills and bunkers, the stored
+// "Mission" before and after, the notification line's last text, and how each flight ended).
 class BotRun {
 public:
     BotRun() = delete;
 
-    // After every scene switch: a level's player jet gets a pilot; the menu, the debrief and any
-    // scene without a player's controls get nothing.
-    static void Attach(std::uint32_t seed);
-    // Each frame a pilot flies: the mission's counters as they stand.
+    // How a flight ended, as the game shows it: the result on the notification line, or the game-over
+    // panel after the jet went down (shot, into the ground, with an empty tank, or when the
+    // out-of-area countdown ran out).
+    enum class Ending { Flying, Won, TimeUp, ShotDown, Crashed, OutOfFuel, OutOfArea };
+
+    // After every scene switch: a level's player jet gets a pilot and a new flight begins; the menu,
+    // the debrief and any scene without a player's controls get nothing. In a window the level's
+    // game manager also gets the hand that presses Restart at game over (BotGameOver).
+    static void Attach(std::uint32_t seed, bool windowed = false);
+    // Each frame a pilot flies: the mission's counters as they stand, and a result on the line.
     static void Observe(const MissionInfo& mission);
+    static void EndFlight(Ending ending);  // the first ending of the flight under way counts
     static std::string Summary(double secondsPlayed);
     static void Reset();  // a new run
 
@@ -29,6 +38,8 @@ public:
     static int bunkers() { return bunkers_; }
     static int missionBefore() { return missionBefore_; }
     static const std::string& notification() { return notification_; }
+    static const std::vector<Ending>& flights() { return flights_; }  // one per level flown, in order
+    static std::string_view NameOf(Ending ending);                    // "won", "shot down", ...
 
 private:
     static inline std::string scene_;  // the first level the bot flew
@@ -36,6 +47,7 @@ private:
     static inline int bunkers_ = 0;
     static inline int missionBefore_ = 0;
     static inline std::string notification_;
+    static inline std::vector<Ending> flights_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/app/AppMain.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/bot/BotGameOver.h"
 #include "game/bot/BotPilot.h"
 #include "game/bot/BotRun.h"
 
@@ -8,6 +9,7 @@ namespace game {
 
 void RegisterBotTypes() {
     engine::TypeRegistry::Instance().Register<BotPilot>("BotPilot");
+    engine::TypeRegistry::Instance().Register<BotGameOver>("BotGameOver");
     engine::SetBotHooks({&BotRun::Attach, &BotRun::Summary});
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "engine/assets/SceneManager.h"
@@ -36,9 +38,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kComplete = "Mission Complete Return to base";
-constexpr std::string_view kNotComplete = "Mission Not Complete Return to base";
-
 constexpr float kObjectiveDelay = 2.0f;
 constexpr float kObjectiveDuration = 5.0f;
 constexpr float kResultDuration = 2.0f;
@@ -51,50 +50,84 @@ engine::TweenColor* ColorTweenOf(const engine::Component* widget) {
     return widget ? widget->GetComponent<engine::TweenColor>() : nullptr;
 }
 
-bool IsTimed(MissionInfo::Mission m) {
-    using M = MissionInfo::Mission;
-    return m == M::ModernNight || m == M::MissionFive || m == M::MissionSix || m == M::MissionSeven ||
-           m == M::MissionNine;
-}
-
-bool IsBattle(MissionInfo::Mission m) {
-    using M = MissionInfo::Mission;
-    return m == M::Invasion || m == M::ModernDay || m == M::ModernCity || m == M::MissionEight || IsTimed(m);
-}
-
-bool RunsFuel(MissionInfo::Mission m) { return IsBattle(m) || m == MissionInfo::Mission::FreeRoam; }
-
-// The objective line of the battle kinds that announce one; empty for the others.
-std::string_view ObjectiveOf(MissionInfo::Mission m) {
-    using M = MissionInfo::Mission;
-    switch (m) {
-        case M::ModernNight:
-            return "KILL 25 ENEMIES IN 5 MINS";
-        case M::ModernDay:
-            return "KILL 20 ENEMIES";
-        case M::ModernCity:
-            return "KILL 10 ENEMIES";
-        case M::MissionFive:
-            return "KILL 25 ENEMIES IN 3 MINS";
-        case M::MissionSix:
-            return "KILL 20 ENEMIES IN 3 MINS";
-        case M::MissionSeven:
-            return "KILL 10 ENEMIES IN 2 MINS";
-        case M::MissionEight:
-            return "KILL 30 ENEMIES";
-        case M::MissionNine:
-            return "KILL 20 ENEMIES IN 2 MINS";
-        default:
-            return {};
-    }
-}
-
 // Writes into the text only when it changes; the capacity reserved once keeps later counts from
 // allocating.
 void SetContent(engine::Text& text, std::string_view content) {
     if (text.Content == content) return;
     if (text.Content.capacity() < 48) text.Content.reserve(48);
     text.Content.assign(content);
+}
+
+}  // namespace
+
+// What decides a level of a kind: the rule it runs, its numbers and the steps it ends with.
+struct MissionInfo::Kind {
+    enum class Rule { None, Bunkers, Kills, Rings, Targets };
+    enum Flags : unsigned { Fuel = 1u, LogsLadder = 2u };  // the fuel clock runs; a win logs the stored "Mission"
+
+    Mission mission;
+    Rule rule;
+    int goal;               // kills to win; for Bunkers, the exact count of bunkers
+    float limit;            // seconds since the level loaded; 0: none
+    int ladderFrom;         // the stored "Mission" a win moves on by one; -1: none
+    std::string_view step;  // run after a win
+    std::string_view timeUpStep;
+    std::string_view course;  // the line a course announces; kill kinds announce their goal
+    unsigned flags;
+
+    bool timed() const { return limit > 0.0f; }
+    bool runsFuel() const { return (flags & Fuel) != 0; }
+};
+
+const MissionInfo::Kind& MissionInfo::KindOf(Mission m) {
+    using M = Mission;
+    using R = Kind::Rule;
+    constexpr unsigned F = Kind::Fuel;
+    constexpr std::string_view rings = "COLLECT ALL RINGS";
+    constexpr std::string_view targets = "SHOOT ALL TARGETS";
+    constexpr std::string_view failed = "ModernNightFailed";
+    // One row per kind, in the enumeration's order:
+    // kind, rule, goal, limit (s), ladder from, win step, time-up step, course line, flags
+    static constexpr Kind kinds[] = {
+        {M::Invasion, R::Bunkers, 5, 0.0f, 4, "InvasionComplete", {}, {}, F},
+        {M::ModernNight, R::Kills, 25, 300.0f, 10, "ModernNightComplete", failed, {}, F},
+        {M::ModernDay, R::Kills, 20, 0.0f, 7, "ModernDayComplete", {}, {}, F},
+        {M::ModernCity, R::Kills, 10, 0.0f, 5, "ModernDayCityComplete", {}, {}, F},
+        {M::FreeRoam, R::None, 0, 0.0f, -1, {}, {}, {}, F},
+        {M::TrainingOne, R::Rings, 0, 0.0f, -1, {}, {}, rings, 0},
+        {M::TrainingTwo, R::Rings, 0, 0.0f, -1, {}, {}, rings, 0},
+        {M::TrainingThree, R::Targets, 0, 0.0f, -1, {}, {}, targets, 0},
+        {M::TrainingFour, R::Targets, 0, 0.0f, -1, {}, {}, targets, 0},
+        {M::Multiplayer, R::None, 0, 0.0f, -1, {}, {}, {}, 0},
+        {M::MissionFive, R::Kills, 25, 180.0f, 8, "ModernNightComplete", failed, {}, F},
+        {M::MissionSix, R::Kills, 20, 180.0f, 11, "ModernNightComplete", failed, {}, F},
+        {M::MissionSeven, R::Kills, 10, 120.0f, 6, "ModernNightComplete", failed, {}, F | Kind::LogsLadder},
+        {M::MissionEight, R::Kills, 30, 0.0f, 9, "ModernDayComplete", {}, {}, F},
+        {M::MissionNine, R::Kills, 20, 120.0f, -1, "ModernNightComplete", failed, {}, F},
+        {M::MissionTen, R::None, 0, 0.0f, -1, {}, {}, {}, 0},
+    };
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < std::size(kinds); ++i) {
+                if (static_cast<std::size_t>(kinds[i].mission) != i) return false;
+            }
+            return true;
+        }(),
+        "one row per kind, in the enumeration's order");
+    const auto index = static_cast<std::size_t>(m);  // a number past the kinds: an empty level
+    return index < std::size(kinds) ? kinds[index] : kinds[static_cast<std::size_t>(M::MissionTen)];
+}
+
+namespace {
+
+// "KILL 10 ENEMIES", "KILL 25 ENEMIES IN 5 MINS": the kill goal and its limit in whole minutes.
+std::string ObjectiveOf(int goal, float limit) {
+    std::string text = "KILL " + std::to_string(goal) + " ENEMIES";
+    if (limit > 0.0f) {
+        const int minutes = static_cast<int>(limit / 60.0f);
+        text += " IN " + std::to_string(minutes) + (minutes == 1 ? " MIN" : " MINS");
+    }
+    return text;
 }
 
 }  // namespace
@@ -177,36 +210,14 @@ void MissionInfo::Start() {
     if (engine::Camera* camera = engine::Camera::main()) CurrentCamera = camera->gameObject();
     ReportMissingPieces();
 
-    using M = Mission;
-    switch (mission) {
-        case M::ModernNight:
-        case M::ModernDay:
-        case M::ModernCity:
-        case M::MissionFive:
-        case M::MissionSix:
-        case M::MissionSeven:
-        case M::MissionEight:
-        case M::MissionNine:
-            if (Notification) Notification->gameObject()->SetActive(true);
-            Announce(ObjectiveOf(mission));
-            Invoke("ResetFuel", kFuelStartDelay);
-            break;
-        case M::Invasion:
-        case M::FreeRoam:
-            Invoke("ResetFuel", kFuelStartDelay);
-            break;
-        case M::TrainingOne:
-        case M::TrainingTwo:
-            Announce("COLLECT ALL RINGS");
-            break;
-        case M::TrainingThree:
-        case M::TrainingFour:
-            Announce("SHOOT ALL TARGETS");
-            break;
-        case M::Multiplayer:
-        case M::MissionTen:
-            break;
+    const Kind& kind = KindOf(mission);
+    if (kind.rule == Kind::Rule::Kills) {
+        if (Notification) Notification->gameObject()->SetActive(true);
+        Announce(ObjectiveOf(kind.goal, kind.limit));
+    } else if (!kind.course.empty()) {
+        Announce(kind.course);  // the course's scene keeps its line shown
     }
+    if (kind.runsFuel()) Invoke("ResetFuel", kFuelStartDelay);
 }
 
 void MissionInfo::OnDestroy() {
@@ -218,110 +229,81 @@ void MissionInfo::ReportMissingPieces() const {
     const auto missing = [this](const char* field, const char* consequence) {
         engine::Debug::Log("MissionInfo on '", name(), "': ", field, " is not set; ", consequence);
     };
-    const bool messages = IsBattle(mission) || (mission >= Mission::TrainingOne && mission <= Mission::TrainingFour);
+    const Kind& kind = KindOf(mission);
+    const bool messages = kind.rule != Kind::Rule::None;
     if (messages && !Notification) missing("Notification", "the mission's messages are not shown");
     if (messages && Notification && !ColorTweenOf(Notification.get())) {
         engine::Debug::Log("MissionInfo on '", name(), "': the Notification object '", Notification->name(),
                            "' has no TweenColor; its messages show without fading");
     }
-    if (IsTimed(mission) && !Timer) missing("Timer", "the countdown is not shown");
-    if (RunsFuel(mission) && !Fuel) missing("Fuel", "the fuel bar is not shown");
-    if (RunsFuel(mission) && !Player) missing("Player", "running out of fuel cannot stop the aircraft");
+    if (kind.timed() && !Timer) missing("Timer", "the countdown is not shown");
+    if (kind.runsFuel() && !Fuel) missing("Fuel", "the fuel bar is not shown");
+    if (kind.runsFuel() && !Player) missing("Player", "running out of fuel cannot stop the aircraft");
 }
 
 // ---- per frame ----
 
 void MissionInfo::Update() {
     if (duplicate_) return;
-    using M = Mission;
-    switch (mission) {
-        case M::Invasion:
-            Invasion();
+    const Kind& kind = KindOf(mission);
+    switch (kind.rule) {
+        case Kind::Rule::Bunkers:
+            BunkerRule(kind);
             break;
-        case M::ModernDay:
-            ModernDay();
+        case Kind::Rule::Kills:
+            if (kind.timed()) {
+                TimedKillRule(kind);
+            } else {
+                UntimedKillRule(kind);
+            }
             break;
-        case M::ModernCity:
-            ModernCity();
-            break;
-        case M::ModernNight:
-            ModernNight();
-            break;
-        case M::MissionFive:
-            MissionFive();
-            break;
-        case M::MissionSix:
-            MissionSix();
-            break;
-        case M::MissionSeven:
-            MissionSeven();
-            break;
-        case M::MissionEight:
-            MissionEight();
-            break;
-        case M::MissionNine:
-            MissionNine();
-            break;
-        case M::TrainingOne:
-        case M::TrainingTwo:
+        case Kind::Rule::Rings:
             ShowLeft(RingsCount, "RINGS TO COLLECT : ", TotalRingCount - CollectedRings);
             break;
-        case M::TrainingThree:
-        case M::TrainingFour:
+        case Kind::Rule::Targets:
             ShowLeft(TargetCount, "TARGETS TO DESTROY : ", TotalTargetCount - DestroyedTargets);
             break;
-        case M::FreeRoam:
-        case M::Multiplayer:
-        case M::MissionTen:
+        case Kind::Rule::None:
             break;
     }
     FallStep();
 }
 
-void MissionInfo::Invasion() {
+void MissionInfo::BunkerRule(const Kind& kind) {
     TargetKills = 0;
-    if (BunkerDestoryCount != 5) return;
+    if (BunkerDestoryCount != kind.goal) return;
     engine::Debug::Log("Bunkers Destroyed");
     SendResultEventIfHidden();
-    if (Notification) Notification->Content = kComplete;
-    Progress::AdvanceFrom(4);
+    if (Notification) Notification->Content = kCompleteText;
+    Progress::AdvanceFrom(kind.ladderFrom);
     // The scene's own tween duration, not the result's 2 s: this rule leaves the tween as it is.
     const engine::TweenColor* tween = ColorTweenOf(Notification.get());
-    Invoke("InvasionComplete", tween ? tween->Duration : kResultDuration);
+    Invoke(kind.step, tween ? tween->Duration : kResultDuration);
 }
 
-void MissionInfo::ModernCity() { UntimedKillRule(10, 5, "ModernDayCityComplete"); }
-void MissionInfo::ModernDay() { UntimedKillRule(20, 7, "ModernDayComplete"); }
-void MissionInfo::MissionEight() { UntimedKillRule(30, 9, "ModernDayComplete"); }
-
-void MissionInfo::MissionSeven() { TimedKillRule(10, 120.0f, 6, "ModernNightComplete"); }
-void MissionInfo::MissionFive() { TimedKillRule(25, 180.0f, 8, "ModernNightComplete"); }
-void MissionInfo::ModernNight() { TimedKillRule(25, 300.0f, 10, "ModernNightComplete"); }
-void MissionInfo::MissionSix() { TimedKillRule(20, 180.0f, 11, "ModernNightComplete"); }
-void MissionInfo::MissionNine() { TimedKillRule(20, 120.0f, -1, "ModernNightComplete"); }
-
-void MissionInfo::UntimedKillRule(int goal, int ladderFrom, std::string_view step) {
-    TargetKills = goal;
-    if (KillCount < goal) return;
+void MissionInfo::UntimedKillRule(const Kind& kind) {
+    TargetKills = kind.goal;
+    if (KillCount < kind.goal) return;
     SendResultEventIfHidden();
-    Progress::AdvanceFrom(ladderFrom);
-    ShowResult(kComplete, step);
+    Progress::AdvanceFrom(kind.ladderFrom);
+    ShowResult(kCompleteText, kind.step);
 }
 
-void MissionInfo::TimedKillRule(int goal, float limit, int ladderFrom, std::string_view step) {
+void MissionInfo::TimedKillRule(const Kind& kind) {
     const float elapsed = engine::Time::timeSinceLevelLoad();
-    ShowCountdown(static_cast<int>(limit - elapsed));  // toward zero, and negative after the limit
-    TargetKills = goal;
-    if (KillCount >= goal && elapsed < limit) {
+    ShowCountdown(static_cast<int>(kind.limit - elapsed));  // toward zero, and negative after the limit
+    TargetKills = kind.goal;
+    if (KillCount >= kind.goal && elapsed < kind.limit) {
         SendResultEventIfHidden();
-        if (ladderFrom >= 0) Progress::AdvanceFrom(ladderFrom);
-        if (mission == Mission::MissionSeven) {
+        if (kind.ladderFrom >= 0) Progress::AdvanceFrom(kind.ladderFrom);
+        if (kind.flags & Kind::LogsLadder) {
             engine::Debug::Log("Mission Playerpref ", engine::PlayerPrefs::GetInt(PrefKeys::Mission));
         }
-        ShowResult(kComplete, step);
-    } else if (KillCount < goal && elapsed >= limit) {
+        ShowResult(kCompleteText, kind.step);
+    } else if (elapsed >= kind.limit && (KillCount < kind.goal || !resultShown_)) {
+        // The goal reached in the very frame the limit passes came too late: a failure too.
         SendResultEventIfHidden();
-        ShowResult(kNotComplete, "ModernNightFailed");
+        ShowResult(kNotCompleteText, kind.timeUpStep);
     }
 }
 
@@ -335,6 +317,7 @@ void MissionInfo::SendResultEventIfHidden() {
 }
 
 void MissionInfo::ShowResult(std::string_view text, std::string_view step) {
+    resultShown_ = true;
     if (Notification) {
         Notification->Content = text;
         if (engine::TweenColor* tween = ColorTweenOf(Notification.get())) {

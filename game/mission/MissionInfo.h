@@ -38,6 +38,10 @@ public:
 
     static inline engine::Ref<MissionInfo> instance;  // the running level's hub; a second one removes itself
 
+    // The results the notification line shows
+    static constexpr std::string_view kCompleteText = "Mission Complete Return to base";
+    static constexpr std::string_view kNotCompleteText = "Mission Not Complete Return to base";
+
     Mission mission = Mission::Invasion;
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> CurrentCamera;  // the main camera at start, then the camera rig's choice
@@ -96,16 +100,9 @@ public:
     void FuelTimer();  // one tick of the fuel clock; schedules the next, or stops the aircraft when empty
 
 private:
-    // Rules, one per battle kind
-    void Invasion();
-    void ModernDay();
-    void ModernCity();
-    void ModernNight();
-    void MissionFive();
-    void MissionSix();
-    void MissionSeven();
-    void MissionEight();
-    void MissionNine();
+    struct Kind;                           // a kind's rule, goal, limit, ladder step and objective
+    static const Kind& KindOf(Mission m);  // its row of the table of kinds
+
     // Completion steps, run once by a delayed call
     void InvasionComplete();
     void ModernDayComplete();
@@ -114,11 +111,11 @@ private:
     void ModernNightFailed();
     void EnableButtonPointers();
 
-    // Shared pieces of the rules
+    // The rules, each read from the kind's row, and their shared pieces
     void Announce(std::string_view text);  // an objective: shows after 2 s, its colour tween runs 5 s
-    void UntimedKillRule(int goal, int ladderFrom, std::string_view step);
-    // ladderFrom < 0: winning writes no progress
-    void TimedKillRule(int goal, float limit, int ladderFrom, std::string_view step);
+    void BunkerRule(const Kind& kind);
+    void UntimedKillRule(const Kind& kind);
+    void TimedKillRule(const Kind& kind);
     void SendResultEventIfHidden();  // the completion event goes out only while the line is hidden
     void ShowResult(std::string_view text, std::string_view step);
     void ShowCountdown(int seconds);
@@ -128,6 +125,7 @@ private:
     void ReportMissingPieces() const;
 
     engine::Color fuelBarolor = engine::Color::white;  // the bar's colour as the scene set it, for refills
+    bool resultShown_ = false;                         // a win or a time-up has been announced
     bool duplicate_ = false;  // a second hub in the level: its object goes at the end of the frame
 };
 

@@ -4,8 +4,8 @@
 
 namespace game {
 
-// A training target: the player controls show the aim hint "SHOOT" while the nose points at one.
-// The training-course issue gives it its behaviour.
+// A training target, a marker with no fields or callbacks: the player controls show the aim hint
+// "SHOOT" while the nose points at an object that carries one.
 class Target final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<Target>& t);

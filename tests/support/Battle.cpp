@@ -295,4 +295,12 @@ GameObject* Battle::SpawnEnemy(const Vector3& position, const Quaternion& rotati
     return Object::Instantiate(enemyTemplate, position, rotation);
 }
 
+GameObject* Battle::SpawnDrone(const Vector3& position) {
+    GameObject* drone = SpawnEnemy(position, Quaternion::identity);
+    drone->GetComponent<game::AIController>()->SetEnabled(false);
+    drone->GetComponent<game::FlightSystem>()->SetEnabled(false);
+    drone->GetComponent<Rigidbody>()->isKinematic = true;
+    return drone;
+}
+
 }  // namespace testing_support

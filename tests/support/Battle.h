@@ -38,6 +38,8 @@ public:
     Battle& operator=(const Battle&) = delete;
 
     engine::GameObject* SpawnEnemy(const engine::Vector3& position, const engine::Quaternion& rotation);
+    // An enemy jet that holds still, its pilot and flight model off and its body kinematic: a target drone.
+    engine::GameObject* SpawnDrone(const engine::Vector3& position);
     // Three fuel pickups low over the ground, as the levels lay them out, with the keeper that brings
     // them back a minute after one is taken.
     std::vector<engine::GameObject*> AddFuelPickups();

@@ -36,16 +36,6 @@ namespace {
 
 constexpr float kAreaHalf = 1000.0f;
 
-
-// An enemy that holds still: a target drone.
-GameObject* Drone(Battle& battle, const Vector3& at) {
-    GameObject* drone = battle.SpawnEnemy(at, Quaternion::identity);
-    drone->GetComponent<game::AIController>()->SetEnabled(false);
-    drone->GetComponent<game::FlightSystem>()->SetEnabled(false);
-    drone->GetComponent<Rigidbody>()->isKinematic = true;
-    return drone;
-}
-
 struct Steering {
     const char* control;
 };
@@ -113,7 +103,7 @@ TEST(BotPilot, ShootsDownTargetsAndTheKillsCount) {
     battle.AddFuelPickups();
     std::vector<Ref<GameObject>> drones;
     for (int i = 0; i < 3; ++i)
-        drones.emplace_back(Drone(battle, Vector3(-600.0f + 600.0f * static_cast<float>(i), 250.0f, 500.0f)));
+        drones.emplace_back(battle.SpawnDrone(Vector3(-600.0f + 600.0f * static_cast<float>(i), 250.0f, 500.0f)));
     battle.player->AddComponent<BotPilot>();
     const auto down = [&] {
         int n = 0;
@@ -131,7 +121,7 @@ TEST(BotPilot, InInvasionItGoesForTheMarkedBunkersBeforeAnyJet) {
     TestWorld world;
     Battle battle({.missionKind = 0, .areaHalfSize = 2000.0f});
     battle.AddFuelPickups();
-    Drone(battle, Vector3(0, 300, 200));  // nearer than the bunkers, and ignored for them
+    battle.SpawnDrone(Vector3(0, 300, 200));  // nearer than the bunkers, and ignored for them
     std::vector<GameObject*> bunkers;
     for (int i = 0; i < 2; ++i) {
         GameObject* bunker = GameObject::Create("Bunker");
@@ -184,7 +174,7 @@ TEST_P(BotPilotMission, PlayedToItsEndTheLadderMovesOnAndTheLevelHandsBackToTheM
             damage->HP = 40;
             damage->Arrow = GameObject::Create("BunkerArrow");
         } else if (m.kind != 0) {
-            Drone(battle, at + Vector3(0, 200.0f + 30.0f * static_cast<float>(i % 4), 0));
+            battle.SpawnDrone(at + Vector3(0, 200.0f + 30.0f * static_cast<float>(i % 4), 0));
         }
     }
     battle.player->AddComponent<BotPilot>();
@@ -225,7 +215,7 @@ TEST(BotPilot, WithTheHudsSwitchButtonItTapsToMissilesForAFarJet) {
     TestWorld world;
     Battle battle({.areaHalfSize = 2000.0f});
     SwitchButton(battle);
-    Drone(battle, Vector3(0, 400, 900));
+    battle.SpawnDrone(Vector3(0, 400, 900));
     battle.player->AddComponent<BotPilot>();
     ASSERT_EQ(battle.weapons->GetCurrentWeapon(), battle.gun);
     for (int i = 0; i < 5 * 60 && battle.weapons->GetCurrentWeapon() != battle.missiles; ++i) world.Step();
@@ -239,7 +229,7 @@ TEST(BotPilot, TakesAnEmptyRackInHandSoThatItReloads) {
     Battle battle({.areaHalfSize = 2000.0f});
     SwitchButton(battle);
     battle.missiles->Ammo = 0;
-    Drone(battle, Vector3(0, 400, 1500));
+    battle.SpawnDrone(Vector3(0, 400, 1500));
     battle.player->AddComponent<BotPilot>();
     ASSERT_EQ(battle.weapons->GetCurrentWeapon(), battle.gun);
     for (int i = 0; i < 5 * 60 && battle.weapons->GetCurrentWeapon() != battle.missiles; ++i) world.Step();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +22,7 @@
 #include "game/flight/MoverBullet.h"
 #include "game/flight/MoverMissile.h"
 #include "game/flight/WeaponLauncher.h"
+#include "tests/support/TestPrefab.h"
 #include "tests/support/TestWorld.h"
 
 namespace projectile_test {
@@ -30,6 +30,7 @@ namespace {
 
 using namespace engine;
 using game::DamagePackage;
+using testing_support::TestPrefab;
 using testing_support::TestWorld;
 
 // Takes "ApplyDamage" as DamageManager does, and keeps what arrived.
@@ -49,20 +50,6 @@ std::vector<GameObject*> Pieces() {
     return out;
 }
 
-// A template built in code, never live, copied by Instantiate.
-class Prefab {
-public:
-    Prefab(const std::string& name, const std::function<void(GameObject*)>& build = {}) {
-        staged_.push_back(GameObject::CreateStaged(name));
-        if (build) build(root());
-        World::MarkTemplates(staged_);
-    }
-    GameObject* root() const { return staged_[0].get(); }
-
-private:
-    std::vector<std::unique_ptr<GameObject>> staged_;
-};
-
 TestWorld::Options OneStepFrames() {
     TestWorld::Options options;
     options.frameDelta = 0.02f;  // one physics step per frame
@@ -72,7 +59,7 @@ TestWorld::Options OneStepFrames() {
 class ProjectileTest : public testing::Test {
 protected:
     TestWorld world{OneStepFrames()};
-    Prefab flash{"Flash"};
+    TestPrefab flash{"Flash"};
 
     // A solid block with a damage receiver.
     static DamageProbe* Block(const std::string& name, const std::string& tag, const Vector3& at,
@@ -374,13 +361,13 @@ TEST_F(ProjectileTest, TheTrailIsLeftBehindToFade) {
 }
 
 TEST_F(ProjectileTest, ALaunchedRoundHitsTheEnemyForItsShooter) {
-    Prefab bullet{"Bullet", [](GameObject* o) {
-                      o->SetTag("Bullet");
-                      o->AddComponent<Rigidbody>()->useGravity = false;
-                      o->AddComponent<SphereCollider>()->radius = 0.2f;
-                      o->AddComponent<game::MoverBullet>()->Lifetime = 3;
-                      o->AddComponent<game::Damage>()->DamageBase::Damage = 35;
-                  }};
+    TestPrefab bullet{"Bullet", [](GameObject* o) {
+                          o->SetTag("Bullet");
+                          o->AddComponent<Rigidbody>()->useGravity = false;
+                          o->AddComponent<SphereCollider>()->radius = 0.2f;
+                          o->AddComponent<game::MoverBullet>()->Lifetime = 3;
+                          o->AddComponent<game::Damage>()->DamageBase::Damage = 35;
+                      }};
     GameObject* jet = GameObject::Create("Jet");
     jet->AddComponent<BoxCollider>()->size = Vector3(6, 2, 6);
     auto* jetProbe = jet->AddComponent<DamageProbe>();
@@ -454,11 +441,11 @@ TEST_F(ProjectileTest, DebrisIsThrownAroundScaledAndRemoved) {
         std::set<float> scales;
     };
     const Case cases[] = {{false, {4.0f}}, {true, {1.0f, 2.0f, 3.0f}}};
-    Prefab piece{"Piece", [](GameObject* o) {
-                     o->AddComponent<Piece>();
-                     o->AddComponent<Rigidbody>()->useGravity = false;
-                     o->AddComponent<BoxCollider>()->size = Vector3(0.1f, 0.1f, 0.1f);
-                 }};
+    TestPrefab piece{"Piece", [](GameObject* o) {
+                         o->AddComponent<Piece>();
+                         o->AddComponent<Rigidbody>()->useGravity = false;
+                         o->AddComponent<BoxCollider>()->size = Vector3(0.1f, 0.1f, 0.1f);
+                     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.randomScale ? "random scale" : "fixed scale");
         GameObject* o = GameObject::Create("Wreck");
@@ -488,7 +475,7 @@ TEST_F(ProjectileTest, DebrisIsThrownAroundScaledAndRemoved) {
 }
 
 TEST_F(ProjectileTest, ThePiecesStartWithinTheirBoxAroundTheWreck) {
-    Prefab piece{"Piece", [](GameObject* o) { o->AddComponent<Piece>(); }};
+    TestPrefab piece{"Piece", [](GameObject* o) { o->AddComponent<Piece>(); }};
     GameObject* o = GameObject::Create("Wreck");
     o->transform()->SetPosition(Vector3(0, 100, 0));
     auto* debris = o->AddComponent<game::ExplosionObject>();

@@ -24,6 +24,7 @@
 #include "game/flight/WeaponController.h"
 #include "game/flight/WeaponLauncher.h"
 #include "game/mission/PrefKeys.h"
+#include "tests/support/TestPrefab.h"
 #include "tests/support/TestWorld.h"
 
 namespace weapon_launcher_test {
@@ -32,6 +33,7 @@ namespace {
 using namespace engine;
 using game::WeaponController;
 using game::WeaponLauncher;
+using testing_support::TestPrefab;
 using testing_support::TestWorld;
 
 // Counts the copies made of the round template: each copy wakes inside Instantiate.
@@ -51,21 +53,6 @@ public:
     std::function<void()> pull;
 };
 
-// A template built in code, never live, copied by Instantiate.
-class Prefab {
-public:
-    Prefab(const std::string& name, const std::string& tag, const std::function<void(GameObject*)>& build = {}) {
-        staged_.push_back(GameObject::CreateStaged(name));
-        root()->SetTag(tag);
-        if (build) build(root());
-        World::MarkTemplates(staged_);
-    }
-    GameObject* root() const { return staged_[0].get(); }
-
-private:
-    std::vector<std::unique_ptr<GameObject>> staged_;
-};
-
 std::shared_ptr<AudioClip> Clip(const std::string& name) {
     return std::make_shared<AudioClip>(name, std::vector<std::int16_t>(8000 * 5, 1000), 1, 8000);  // 5 s
 }
@@ -75,7 +62,7 @@ protected:
     void SetUp() override { RoundProbe::spawned.clear(); }
 
     TestWorld world;
-    Prefab round{"Round", "Bullet", [](GameObject* o) { o->AddComponent<RoundProbe>(); }};
+    TestPrefab round{"Round", "Bullet", [](GameObject* o) { o->AddComponent<RoundProbe>(); }};
 
     WeaponLauncher* MakeLauncher(const std::string& name = "Gun", GameObject* parent = nullptr) {
         GameObject* gun = GameObject::Create(name, parent ? parent->transform() : nullptr);
@@ -322,7 +309,7 @@ TEST_F(WeaponLauncherTest, ShotsLeaveFromTheMuzzlePointsInTurnOrFromTheLauncher)
         {"two", {Vector3(1, 0, 0), Vector3(-1, 0, 0)}, {Vector3(1, 2, 0), Vector3(-1, 2, 0), Vector3(1, 2, 0)},
          {"Outer1", "Outer0", "Outer1"}},
     };
-    Prefab flash{"Flash", "Untagged"};
+    TestPrefab flash{"Flash", "Untagged"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         RoundProbe::spawned.clear();
@@ -368,7 +355,7 @@ TEST_F(WeaponLauncherTest, ShotsLeaveFromTheMuzzlePointsInTurnOrFromTheLauncher)
 }
 
 TEST_F(WeaponLauncherTest, CasesFlyOutFromTheirPointsAndGoAfterTheirLifeTime) {
-    Prefab shell{"Case", "Untagged", [](GameObject* o) { o->AddComponent<Rigidbody>()->useGravity = false; }};
+    TestPrefab shell{"Case", "Untagged", [](GameObject* o) { o->AddComponent<Rigidbody>()->useGravity = false; }};
     WeaponLauncher* launcher = MakeLauncher();
     launcher->FireRate = 0;
     launcher->Shell = shell.root();
@@ -427,11 +414,11 @@ TEST_F(WeaponLauncherTest, EachShotSpinsTheBarrelWhichThenRunsDown) {
 }
 
 TEST_F(WeaponLauncherTest, RoundsCarryTheOwnerTheLockAndTheHuntedTags) {
-    Prefab bullet{"Shell", "Bullet", [](GameObject* o) {
-                      o->AddComponent<RoundProbe>();
-                      o->AddComponent<game::MoverBullet>()->Lifetime = 5;
-                      o->AddComponent<game::Damage>();
-                  }};
+    TestPrefab bullet{"Shell", "Bullet", [](GameObject* o) {
+                          o->AddComponent<RoundProbe>();
+                          o->AddComponent<game::MoverBullet>()->Lifetime = 5;
+                          o->AddComponent<game::Damage>();
+                      }};
     GameObject* jet = GameObject::Create("Jet");
     WeaponLauncher* launcher = MakeLauncher("Gun", jet);
     launcher->Missile = bullet.root();
@@ -454,11 +441,11 @@ TEST_F(WeaponLauncherTest, RoundsCarryTheOwnerTheLockAndTheHuntedTags) {
 }
 
 TEST_F(WeaponLauncherTest, AFiredBodyTakesTheShootersVelocityPlusItsPush) {
-    Prefab slug{"Slug", "Bullet", [](GameObject* o) {
-                    o->AddComponent<RoundProbe>();
-                    o->AddComponent<Rigidbody>()->useGravity = false;
-                    o->AddComponent<BoxCollider>()->size = Vector3(0.2f, 0.2f, 0.2f);
-                }};
+    TestPrefab slug{"Slug", "Bullet", [](GameObject* o) {
+                        o->AddComponent<RoundProbe>();
+                        o->AddComponent<Rigidbody>()->useGravity = false;
+                        o->AddComponent<BoxCollider>()->size = Vector3(0.2f, 0.2f, 0.2f);
+                    }};
     GameObject* jet = GameObject::Create("Jet");
     auto* jetBody = jet->AddComponent<Rigidbody>();
     jetBody->useGravity = false;

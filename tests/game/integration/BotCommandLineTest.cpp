@@ -35,7 +35,8 @@ TEST_F(BotCommandLine, OutsideALevelItFliesNothingAndStillSumsUp) {
     const ProcessRun run = Run("--scene Levels --seconds 1");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(SummaryLine(run.output),
-              "bot: scene '(no level)', 1.00 s played, 0 kills, 0 bunkers, Mission 0 -> 0, last notification \"\"");
+              "bot: scene '(no level)', 1.00 s played, 0 kills, 0 bunkers, Mission 0 -> 0, last notification \"\", "
+              "flights: none");
 }
 
 TEST_F(BotCommandLine, ModernCityIsPlayedToTheMenuAndTheSummaryTellsTheWin) {
@@ -55,6 +56,7 @@ TEST_F(BotCommandLine, ModernCityIsPlayedToTheMenuAndTheSummaryTellsTheWin) {
     EXPECT_NE(summary.find("Mission 5 -> 6, last notification \"Mission Complete Return to base\""), std::string::npos)
         << summary;
     EXPECT_EQ(summary.find(" 900.00 s played"), std::string::npos) << "it ends back at the menu, before the seconds";
+    EXPECT_EQ(summary.substr(summary.rfind(", flights: ")), ", flights: won") << summary;
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/bot/BotRun.h"
+#include "game/combat/DamageManager.h"
+#include "game/combat/DamagePackage.h"
+#include "game/combat/GameManager.h"
 #include "game/flight/PlayerController.h"
 #include "tests/support/TestWorld.h"
 
@@ -82,6 +85,48 @@ TEST_P(BotMission, TheBotWinsItAndTheLadderMovesOn) {
 INSTANTIATE_TEST_SUITE_P(Levels, BotMission,
                          ::testing::Values(Mission{"ModernCity", 5, false}, Mission{"Invasion", 4, true}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+struct GameOver {
+    const char* run;
+    bool windowed;
+    std::vector<BotRun::Ending> flights;  // after five seconds of the game-over panel
+};
+
+void PrintTo(const GameOver& g, std::ostream* os) { *os << g.run; }
+
+class BotGameOverPanel : public ::testing::TestWithParam<GameOver> {};
+
+// Watched in a window, the bot takes the game-over panel as a player would: a moment after it shows,
+// Restart, and the level is flown again. Headless, the panel stays until the run's seconds are up.
+TEST_P(BotGameOverPanel, InAWindowTheBotPressesRestartAndFliesAgain) {
+    const GameOver g = GetParam();
+    TestWorld world;
+    BotRun::Reset();
+    ASSERT_TRUE(world.LoadScene("ModernCity"));
+    BotRun::Attach(kSeed, g.windowed);
+    world.StepSeconds(2.0);
+    auto* jet = Object::FindObjectOfType<game::PlayerController>();
+    const std::vector<GameObject*> enemies = GameObject::FindGameObjectsWithTag("Enemy");
+    ASSERT_NE(jet, nullptr);
+    ASSERT_FALSE(enemies.empty());
+    jet->GetComponent<game::DamageManager>()->ApplyDamage(game::DamagePackage{100000, enemies.front()});
+    const int scene = Engine::Current().world().sceneId();
+    for (int i = 0; i < static_cast<int>(5.0 / world.frameDelta()); ++i) {
+        world.Step();
+        if (Engine::Current().world().sceneId() != scene) BotRun::Attach(kSeed, g.windowed);  // as the engine does
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "ModernCity");
+    auto* manager = Object::FindObjectOfType<game::GameManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GameOverPop->activeSelf(), !g.windowed);
+    EXPECT_EQ(BotRun::flights(), g.flights);
+    for (const std::string& line : ErrorLines(world.log())) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BotGameOverPanel,
+                         ::testing::Values(GameOver{"Window", true, {BotRun::Ending::ShotDown, BotRun::Ending::Flying}},
+                                           GameOver{"Headless", false, {BotRun::Ending::ShotDown}}),
+                         [](const auto& info) { return std::string(info.param.run); });
 
 TEST(BotLevels, EveryLevelPlaysAMinuteWithNoErrorInTheLog) {
     std::vector<std::string> scenes;

@@ -31,15 +31,6 @@ float Heading(const Transform& t) {
     return std::atan2(f.x, f.z) * 57.29578f;
 }
 
-// An enemy that holds still ahead of the player: a target drone.
-GameObject* Drone(Battle& battle, const Vector3& at) {
-    GameObject* drone = battle.SpawnEnemy(at, Quaternion::identity);
-    drone->GetComponent<game::AIController>()->SetEnabled(false);
-    drone->GetComponent<game::FlightSystem>()->SetEnabled(false);
-    drone->GetComponent<Rigidbody>()->isKinematic = true;
-    return drone;
-}
-
 TEST(FlightScenario, TheJetCruisesAtTwiceItsSpeedAndADragOnTheLeftTurnsIt) {
     TestWorld world;
     Battle battle({});
@@ -65,7 +56,7 @@ TEST(FlightScenario, MissilesLockOnAndShootDownAnEnemyForAKill) {
     TestWorld world;
     Battle battle({});
     battle.flight->Speed = 10.0f;  // a slow approach: the missile does the work
-    const Ref<GameObject> drone = Drone(battle, Vector3(0, 400, -100));
+    const Ref<GameObject> drone = battle.SpawnDrone(Vector3(0, 400, -100));
     world.Step();
     battle.weapons->SwitchWeapon();
     ASSERT_EQ(battle.weapons->GetCurrentWeapon(), battle.missiles);

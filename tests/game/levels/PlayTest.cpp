@@ -10,29 +10,22 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/combat/GameManager.h"
-#include "game/combat/PlayerManager.h"
 #include "game/flight/AIController.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/FlightView.h"
 #include "game/flight/WeaponController.h"
 #include "game/flight/WeaponLauncher.h"
 #include "game/mission/MissionInfo.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/LevelFixture.h"
 
 using namespace engine;
-using testing_support::TestWorld;
+using testing_support::LevelFixture;
 
 namespace {
 
-class ModernCityPlay : public testing::Test {
+class ModernCityPlay : public LevelFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(world.LoadScene("ModernCity"));
-        world.Step(2);
-        auto* marker = Object::FindObjectOfType<game::PlayerManager>();
-        ASSERT_NE(marker, nullptr);
-        player = marker->gameObject();
-    }
+    ModernCityPlay() : LevelFixture("ModernCity") {}
 
     void Tap(KeyCode key) {
         ScriptedInput::PressKey(key);
@@ -48,9 +41,6 @@ protected:
         }
         return count;
     }
-
-    TestWorld world;
-    GameObject* player = nullptr;
 };
 
 float Heading(const Transform& t) { return std::atan2(t.forward().x, t.forward().z) * 57.29578f; }

@@ -5,35 +5,22 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/GameManager.h"
-#include "game/combat/PlayerManager.h"
 #include "game/mission/MissionInfo.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/LevelFixture.h"
 
 using namespace engine;
-using testing_support::TestWorld;
+using testing_support::LevelFixture;
 
 namespace {
 
-class ModernCityWiring : public testing::Test {
+class ModernCityWiring : public LevelFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(world.LoadScene("ModernCity"));
-        world.Step(2);
-        auto* marker = Object::FindObjectOfType<game::PlayerManager>();
-        ASSERT_NE(marker, nullptr);
-        player = marker->gameObject();
-        mission = game::MissionInfo::instance;
-        ASSERT_NE(mission, nullptr);
-    }
+    ModernCityWiring() : LevelFixture("ModernCity") {}
 
     void PlaceJet(const Vector3& position, const Quaternion& rotation) {
         player->transform()->SetPositionAndRotation(position, rotation);
         player->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero);
     }
-
-    TestWorld world;
-    GameObject* player = nullptr;
-    game::MissionInfo* mission = nullptr;
 };
 
 }  // namespace

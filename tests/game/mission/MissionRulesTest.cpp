@@ -104,6 +104,9 @@ TEST(MissionRules, EachKindDecidesOnItsGoalAndClock) {
          "Menu",
          "Mission Playerpref 7"},
         {"MissionSeven", 3, 9, 0, 120, false, 6, kNotComplete, {}, 6, 10, "ModernNightFailed", 2, "Debrief"},
+        // The goal reached in the very frame the limit passes: too late.
+        {"MissionSeven", 3, 10, 0, 120, false, 6, kNotComplete, {}, 6, 10, "ModernNightFailed", 2, "Debrief"},
+        {"ModernNight", 7, 26, 0, 300, false, 10, kNotComplete, {}, 10, 25, "ModernNightFailed", 2, "Debrief"},
         {"MissionSeven",
          3,
          9,
