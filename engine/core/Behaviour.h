@@ -55,7 +55,6 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    friend class TemplatePool;
 
     bool enabled_ = true;
     bool awakened_ = false;

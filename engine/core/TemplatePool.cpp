@@ -1,7 +1,5 @@
 #include "engine/core/TemplatePool.h"
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/CloneContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 
@@ -91,8 +89,7 @@ bool TemplatePool::Fits(const GameObject& source, const Tree& tree, std::size_t&
     return true;
 }
 
-GameObject* TemplatePool::Revive(const GameObject& original, CloneContext& context,
-                                 std::vector<std::unique_ptr<GameObject>>& staged) {
+TemplatePool::Tree* TemplatePool::TakeFitting(const GameObject& original) {
     auto it = pools_.find(Key(original.handle()));
     if (it == pools_.end()) return nullptr;
     Pool& pool = it->second;
@@ -100,76 +97,44 @@ GameObject* TemplatePool::Revive(const GameObject& original, CloneContext& conte
         Tree& tree = pool.retired[--pool.count];
         std::size_t index = 0;
         // The template may have changed shape since this copy was made: such a copy is freed.
-        if (Fits(original, tree, index) && index == tree.size()) {
-            const std::size_t first = staged.size();
-            index = 0;
-            Rebuild(original, tree, index, context, staged);
-            tree.clear();
-            return staged[first].get();
-        }
+        if (Fits(original, tree, index) && index == tree.size()) return &tree;
         Free(tree);
     }
     return nullptr;
 }
 
-void TemplatePool::Reset(GameObject& object, const GameObject& source) {
-    // Every field as the constructor and the copy leave it; the strings and lists keep their storage.
-    object.name_ = source.name_;
-    object.tag_ = source.tag_;
-    object.layer_ = source.layer_;
-    object.activeSelf_ = source.activeSelf_;
-    object.activeInHierarchy_ = false;
-    object.destroyPending_ = false;
-    object.isTemplate_ = false;
-    object.dontDestroyOnLoad_ = false;
-    object.sceneId_ = 0;
-    object.world_ = nullptr;
-    object.worldSlot_ = -1;
-    object.tagSlot_ = -1;
-    object.copyOf_ = {};
-    object.pool_ = nullptr;
-    object.recyclable_ = true;
-    object.RenewHandle();
-    Transform& transform = object.transform_;
-    transform.localPosition_ = source.transform_.localPosition_;
-    transform.localRotation_ = source.transform_.localRotation_;
-    transform.localScale_ = source.transform_.localScale_;
+std::unique_ptr<GameObject> TemplatePool::Revival::NextObject() {
+    // Every field a copy does not take from its source, as the constructor leaves it; the strings
+    // and lists keep their storage.
+    std::unique_ptr<GameObject> object = std::move(tree_[next_++]);
+    object->activeInHierarchy_ = false;
+    object->destroyPending_ = false;
+    object->isTemplate_ = false;
+    object->dontDestroyOnLoad_ = false;
+    object->sceneId_ = 0;
+    object->world_ = nullptr;
+    object->worldSlot_ = -1;
+    object->tagSlot_ = -1;
+    object->copyOf_ = {};
+    object->pool_ = nullptr;
+    object->recyclable_ = true;
+    object->RenewHandle();
+    Transform& transform = object->transform_;
     transform.parent_ = nullptr;
     transform.children_.clear();
     transform.hasChanged = false;
     transform.typeIndexSlot_ = -1;
     transform.destroyPending_ = false;
     transform.RenewHandle();
+    return object;
 }
 
-void TemplatePool::Rebuild(const GameObject& source, Tree& tree, std::size_t& index, CloneContext& context,
-                           std::vector<std::unique_ptr<GameObject>>& staged) {
-    // As a new copy is made, in the storage of a retired one: each component is constructed anew in
-    // its old memory, so nothing of its last life survives; fields are copied afterwards.
-    std::unique_ptr<GameObject> copy = std::move(tree[index++]);
-    Reset(*copy, source);
-    context.Map(&source, copy.get());
-    context.Map(&source.transform_, &copy->transform_);
-    for (std::size_t i = 0; i < source.components_.size(); ++i) {
-        const Component& from = *source.components_[i];
-        Component* made = copy->retired_[i].type->ConstructInPlace(copy->retired_[i].storage);
-        auto* madeBehaviour = dynamic_cast<Behaviour*>(made);
-        auto* sourceBehaviour = dynamic_cast<const Behaviour*>(&from);
-        if (madeBehaviour && sourceBehaviour) madeBehaviour->enabled_ = sourceBehaviour->enabled_;
-        copy->Attach(std::unique_ptr<Component>(made), *from.type_, from.type_->callbacks());
-        context.Map(&from, made);
-    }
-    copy->retired_.clear();
-    GameObject* raw = copy.get();
-    staged.push_back(std::move(copy));
-    for (const Transform* child : source.transform_.children_) {
-        const std::size_t childIndex = staged.size();
-        Rebuild(*child->gameObject(), tree, index, context, staged);
-        GameObject* childCopy = staged[childIndex].get();
-        childCopy->transform_.parent_ = &raw->transform_;
-        raw->transform_.children_.push_back(&childCopy->transform_);
-    }
+Component* TemplatePool::Revival::Build(GameObject& copy, std::size_t index) {
+    const auto& kept = copy.retired_[index];
+    return kept.type->ConstructInPlace(kept.storage);
 }
+
+void TemplatePool::Revival::Built(GameObject& copy) { copy.retired_.clear(); }
 
 void TemplatePool::Prepare(const GameObject& original, const std::vector<std::unique_ptr<GameObject>>& staged,
                            std::size_t first) {

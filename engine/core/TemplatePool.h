@@ -10,7 +10,6 @@
 
 namespace engine {
 
-class CloneContext;
 class Component;
 class GameObject;
 class TypeInfoBase;
@@ -34,10 +33,30 @@ public:
     // tree for its template; freed instead when the destructors took the template with them.
     void Retire(GameObject& root);
 
-    // The newest retired copy of original that still fits its shape, rebuilt into staged as a copy
-    // of it before its fields are copied; null when none waits (stale ones are freed on the way).
-    GameObject* Revive(const GameObject& original, CloneContext& context,
-                       std::vector<std::unique_ptr<GameObject>>& staged);
+    using Tree = std::vector<std::unique_ptr<GameObject>>;
+
+    // A retired tree being made into a new copy, object by object in the order a copy is made:
+    // each object as a new staged one, each component built anew in its old storage, so nothing of
+    // its last life survives. The tree is left empty, keeping its room for the next retirement.
+    class Revival {
+    public:
+        explicit Revival(Tree& tree) : tree_(tree) {}
+        ~Revival() { tree_.clear(); }
+        Revival(const Revival&) = delete;
+        Revival& operator=(const Revival&) = delete;
+
+        std::unique_ptr<GameObject> NextObject();
+        static Component* Build(GameObject& copy, std::size_t index);  // the template's index-th component
+        static void Built(GameObject& copy);                           // every component is back
+
+    private:
+        Tree& tree_;
+        std::size_t next_ = 0;
+    };
+
+    // The newest retired copy of original that still fits its shape, out of the pool; null when none
+    // waits (stale ones are freed on the way).
+    Tree* TakeFitting(const GameObject& original);
     // A new copy of a template, staged from first: room in the pool to keep it, made now rather
     // than when it retires.
     void Prepare(const GameObject& original, const std::vector<std::unique_ptr<GameObject>>& staged, std::size_t first);
@@ -59,8 +78,6 @@ private:
         std::vector<std::vector<std::unique_ptr<GameObject>>> retired;
         std::size_t count = 0;
     };
-    using Tree = std::vector<std::unique_ptr<GameObject>>;
-
     static std::uint64_t Key(ObjectHandle handle) {
         return (static_cast<std::uint64_t>(handle.generation) << 32) | handle.index;
     }
@@ -71,9 +88,6 @@ private:
     static void EndContents(GameObject& object, std::size_t kept);
     static void Take(GameObject& object, Tree& tree);
     static void Free(Tree& tree);
-    static void Reset(GameObject& object, const GameObject& source);
-    static void Rebuild(const GameObject& source, Tree& tree, std::size_t& index, CloneContext& context,
-                        std::vector<std::unique_ptr<GameObject>>& staged);
 
     std::unordered_map<std::uint64_t, Pool> pools_;  // by the template's handle
 };

@@ -518,9 +518,10 @@ GameObject* World::FindFirstWithTag(std::string_view tag) const {
 
 // ---- instantiate ----
 
-void World::CloneTree(const GameObject& source, CloneContext& context,
-                      std::vector<std::unique_ptr<GameObject>>& staged) {
-    auto copy = GameObject::CreateStaged(source.name_);
+void World::CloneTree(const GameObject& source, CloneContext& context, std::vector<std::unique_ptr<GameObject>>& staged,
+                      TemplatePool::Revival* revival) {
+    std::unique_ptr<GameObject> copy = revival ? revival->NextObject() : GameObject::CreateStaged(std::string());
+    copy->name_ = source.name_;
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     copy->activeSelf_ = source.activeSelf_;
@@ -529,8 +530,9 @@ void World::CloneTree(const GameObject& source, CloneContext& context,
     copy->transform_.localScale_ = source.transform_.localScale_;
     context.Map(&source, copy.get());
     context.Map(&source.transform_, &copy->transform_);
-    for (const auto& component : source.components_) {
-        Component* made = component->type_->CreateComponent();
+    for (std::size_t i = 0; i < source.components_.size(); ++i) {
+        const auto& component = source.components_[i];
+        Component* made = revival ? revival->Build(*copy, i) : component->type_->CreateComponent();
         if (!made) {
             Debug::Log("Instantiate: '", component->type_->name(), "' cannot be created, skipped on '", source.name_,
                        "'");
@@ -542,11 +544,12 @@ void World::CloneTree(const GameObject& source, CloneContext& context,
         copy->Attach(std::unique_ptr<Component>(made), *component->type_, component->type_->callbacks());
         context.Map(component.get(), made);
     }
+    if (revival) revival->Built(*copy);
     GameObject* raw = copy.get();
     staged.push_back(std::move(copy));
     for (const Transform* child : source.transform_.children_) {
         const std::size_t childIndex = staged.size();
-        CloneTree(*child->gameObject(), context, staged);
+        CloneTree(*child->gameObject(), context, staged, revival);
         GameObject* childCopy = staged[childIndex].get();
         childCopy->transform_.parent_ = &raw->transform_;
         raw->transform_.children_.push_back(&childCopy->transform_);
@@ -580,13 +583,15 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
     const std::size_t first = staging_.size();
     cloneContext_.Clear();
     // A template's retired copy when there is one; otherwise a new copy.
-    GameObject* root = original.isTemplate_ ? pool_.Revive(original, cloneContext_, staging_) : nullptr;
-    if (!root) {
+    if (TemplatePool::Tree* retired = original.isTemplate_ ? pool_.TakeFitting(original) : nullptr) {
+        TemplatePool::Revival revival(*retired);
+        CloneTree(original, cloneContext_, staging_, &revival);
+    } else {
         CloneTree(original, cloneContext_, staging_);
-        root = staging_[first].get();
         // A new copy of a template brings its place in the pool: retiring it later allocates nothing.
         if (original.isTemplate_) pool_.Prepare(original, staging_, first);
     }
+    GameObject* root = staging_[first].get();
     // Fields are copied once every copy exists, so references inside the tree land on the copies.
     CopyTreeFields(original, cloneContext_);
     root->isTemplate_ = false;

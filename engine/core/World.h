@@ -115,8 +115,9 @@ private:
     void EndSubtree(GameObject& object);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void Compact();
+    // A new copy of source's tree into staged, or one built in a retired copy's storage.
     static void CloneTree(const GameObject& source, CloneContext& context,
-                          std::vector<std::unique_ptr<GameObject>>& staged);
+                          std::vector<std::unique_ptr<GameObject>>& staged, TemplatePool::Revival* revival = nullptr);
 
     Clock& clock_;
     Scheduler scheduler_;
