@@ -66,7 +66,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->type_ = &type;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) behaviour->callbackMask_ = callbacks;
+    if (Behaviour* behaviour = Behaviour::Of(*raw)) behaviour->callbackMask_ = callbacks;
     components_.push_back(std::move(component));
     if (world_) world_->ComponentAdded(*this, *raw);
     return raw;

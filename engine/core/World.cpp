@@ -50,7 +50,7 @@ void World::RegisterComponent(Component& component) {
     auto& bucket = types_[component.type_->id()];
     component.typeIndexSlot_ = static_cast<int>(bucket.size());
     bucket.push_back(&component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = Behaviour::Of(component)) {
         for (int kind = 0; kind < kListCount; ++kind) {
             if (behaviour->callbackMask_ & (1u << kind)) {
                 behaviour->listSlot_[kind] = static_cast<int>(lists_[kind].size());
@@ -70,7 +70,7 @@ void World::UnregisterComponent(Component& component) {
         bucket.pop_back();
     }
     component.typeIndexSlot_ = -1;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = Behaviour::Of(component)) {
         for (int kind = 0; kind < kListCount; ++kind) {
             if (behaviour->listSlot_[kind] >= 0) {
                 lists_[kind][static_cast<std::size_t>(behaviour->listSlot_[kind])] = nullptr;
@@ -121,7 +121,7 @@ void World::AdoptStaged(std::size_t first) {
 void World::ComponentAdded(GameObject& object, Component& component) {
     RegisterComponent(component);
     if (!object.activeInHierarchy_) return;  // wakes when the object is activated
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Activate(*behaviour);
+    if (auto* behaviour = Behaviour::Of(component)) Activate(*behaviour);
 }
 
 // ---- activation ----
@@ -164,7 +164,7 @@ void World::Propagate(GameObject& object, bool parentActive) {
             GameObject* each = activatedScratch_[a];
             auto& components = each->components_;
             for (std::size_t i = 0; i < components.size() && each->activeInHierarchy_; ++i) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(components[i].get())) Activate(*behaviour);
+                if (auto* behaviour = Behaviour::Of(*components[i])) Activate(*behaviour);
             }
         }
         activatedScratch_.resize(first);
@@ -173,7 +173,7 @@ void World::Propagate(GameObject& object, bool parentActive) {
     object.activeInHierarchy_ = false;
     auto& components = object.components_;
     for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+        auto* behaviour = Behaviour::Of(*components[i]);
         if (!behaviour) continue;
         Deactivate(*behaviour);
         scheduler_.StopAll(*behaviour);  // an object's routines stop when it is deactivated
@@ -334,13 +334,13 @@ void World::EndSubtree(GameObject& root) {
         GameObject* object = subtreeScratch_[i];
         object->destroyPending_ = true;
         for (auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) Deactivate(*behaviour);
+            if (auto* behaviour = Behaviour::Of(*component)) Deactivate(*behaviour);
         }
     }
     for (std::size_t i = first; i < end; ++i) {
         GameObject* object = subtreeScratch_[i];
         for (auto& component : object->components_) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            auto* behaviour = Behaviour::Of(*component);
             if (behaviour && behaviour->awakened_) {
                 behaviour->awakened_ = false;  // OnDestroy once
                 behaviour->OnDestroy();
@@ -403,7 +403,7 @@ void World::Retire(GameObject& root) {
 
 void World::DestroyComponentNow(Component& component) {
     GameObject* object = component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = Behaviour::Of(component)) {
         Deactivate(*behaviour);
         if (behaviour->awakened_) {
             behaviour->awakened_ = false;
@@ -538,9 +538,10 @@ void World::CloneTree(const GameObject& source, CloneContext& context, std::vect
                        "'");
             continue;
         }
-        auto* madeBehaviour = dynamic_cast<Behaviour*>(made);
-        auto* sourceBehaviour = dynamic_cast<const Behaviour*>(component.get());
-        if (madeBehaviour && sourceBehaviour) madeBehaviour->enabled_ = sourceBehaviour->enabled_;
+        // made has no type yet: the source's tells, as both are of it.
+        if (const Behaviour* sourceBehaviour = Behaviour::Of(*component)) {
+            static_cast<Behaviour*>(made)->enabled_ = sourceBehaviour->enabled_;
+        }
         copy->Attach(std::unique_ptr<Component>(made), *component->type_, component->type_->callbacks());
         context.Map(component.get(), made);
     }
