@@ -17,6 +17,14 @@ class Collider;
 // called for it.
 class Behaviour : public Component {
 public:
+    // The component as a behaviour, or null; its type's flag answers, so hot loops pay no cast.
+    static Behaviour* Of(Component& component) {
+        return component.type().IsBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+    }
+    static const Behaviour* Of(const Component& component) {
+        return component.type().IsBehaviour() ? static_cast<const Behaviour*>(&component) : nullptr;
+    }
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;

@@ -10,10 +10,4 @@ const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 void Component::SendMessage(std::string_view method) const { gameObject_->SendMessage(method); }
 
-void Component::RenewComponent() {
-    typeIndexSlot_ = -1;
-    destroyPending_ = false;
-    RenewHandle();
-}
-
 }  // namespace engine

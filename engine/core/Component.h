@@ -42,11 +42,11 @@ public:
 
 protected:
     Component() = default;
-    void RenewComponent();  // a recycled Transform: a new handle, out of every index
 
 private:
     friend class GameObject;
     friend class World;
+    friend class TemplatePool;
 
     GameObject* gameObject_ = nullptr;
     const TypeInfoBase* type_ = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TemplatePool.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -14,48 +15,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 
 GameObject::~GameObject() {
     // A template going away takes its retired copies with it.
-    if (poolWorld_) poolWorld_->DropPool(*this);
-    FreeKeptStorages();
-}
-
-void GameObject::RetireContents(std::size_t kept) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        const TypeInfoBase* type = components_[i]->type_;
-        (i < kept ? retired_ : spares_).push_back({type->DestroyInPlace(components_[i].release()), type});
-    }
-    components_.clear();
-    transform_.RetireHandle();
-    RetireHandle();
-}
-
-void GameObject::ResetForReuse(const GameObject& source) {
-    // Every field as the constructor and the copy leave it; the strings keep their storage.
-    name_ = source.name_;
-    tag_ = source.tag_;
-    layer_ = source.layer_;
-    activeSelf_ = source.activeSelf_;
-    activeInHierarchy_ = false;
-    destroyPending_ = false;
-    isTemplate_ = false;
-    dontDestroyOnLoad_ = false;
-    sceneId_ = 0;
-    world_ = nullptr;
-    worldSlot_ = -1;
-    tagSlot_ = -1;
-    copyOf_ = {};
-    poolWorld_ = nullptr;
-    RenewHandle();
-    transform_.ResetForReuse();
-    transform_.localPosition_ = source.transform_.localPosition_;
-    transform_.localRotation_ = source.transform_.localRotation_;
-    transform_.localScale_ = source.transform_.localScale_;
-}
-
-void GameObject::FreeKeptStorages() {
-    for (const KeptStorage& part : retired_) part.type->Deallocate(part.storage);
-    retired_.clear();
-    for (const KeptStorage& part : spares_) part.type->Deallocate(part.storage);
-    spares_.clear();
+    if (pool_) pool_->Drop(*this);
+    TemplatePool::FreeStorage(*this);
 }
 
 std::unique_ptr<GameObject> GameObject::CreateStaged(std::string name) {
@@ -88,16 +49,12 @@ bool GameObject::ComputeActiveInHierarchy() const {
 
 Component* GameObject::AddComponent(const TypeInfoBase& type) {
     // A recycled copy adding what its last life added builds it in that one's storage.
-    for (std::size_t i = 0; i < spares_.size(); ++i) {
-        if (spares_[i].type != &type) continue;
-        void* storage = spares_[i].storage;
-        spares_[i] = spares_.back();
-        spares_.pop_back();
-        return Attach(std::unique_ptr<Component>(type.ConstructInPlace(storage)), type, type.callbacks());
+    if (Component* spare = TemplatePool::BuildInSpare(*this, type)) {
+        return Attach(std::unique_ptr<Component>(spare), type, type.callbacks());
     }
     Component* component = type.CreateComponent();
     // Room to keep it as a spare when this copy is recycled (allocating here, not then).
-    if (recyclable_ && component) spares_.reserve(components_.size() + 1);
+    if (component) TemplatePool::ReserveSpare(*this);
     if (!component) {
         Debug::Log("AddComponent: '", type.name(), "' is not a component type that can be created");
         return nullptr;
@@ -109,7 +66,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->type_ = &type;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) behaviour->callbackMask_ = callbacks;
+    if (Behaviour* behaviour = Behaviour::Of(*raw)) behaviour->callbackMask_ = callbacks;
     components_.push_back(std::move(component));
     if (world_) world_->ComponentAdded(*this, *raw);
     return raw;
@@ -129,8 +86,8 @@ void GameObject::SendMessageArgument(Name method, Argument arg) const {
         const MethodInfo* info = component->type_->FindMethod(method);
         if (!info) continue;
         if (!info->Call(component, arg)) {
-            Debug::Log("SendMessage ", method.str(), " has a wrong argument for ", component->type_->name(),
-                       " on '", name_, "': it takes ", info->parameterTypeName);
+            Debug::Log("SendMessage ", method.str(), " has a wrong argument for ", component->type_->name(), " on '",
+                       name_, "': it takes ", info->parameterTypeName);
         }
     }
 }

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class TemplatePool;
 class World;
 
 // A named, tagged node of a scene: a transform and an ordered list of components.
@@ -88,15 +89,9 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class TemplatePool;
 
     explicit GameObject(std::string name);
-    // Recycling (World's template pools): the components end and keep their storage, the handles go;
-    // later the object starts over as a fresh staged copy of source would (components not yet back).
-    // Components past the template's first `kept` (added in its life) become spares that a later
-    // AddComponent of their type builds in.
-    void RetireContents(std::size_t kept);
-    void ResetForReuse(const GameObject& source);
-    void FreeKeptStorages();
     Component* Attach(std::unique_ptr<Component> component, const TypeInfoBase& type, std::uint8_t callbacks);
     bool ComputeActiveInHierarchy() const;
 
@@ -120,16 +115,16 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 
-    // Recycling
+    // Recycling, kept by TemplatePool
     struct KeptStorage {
         void* storage;  // an ended component's memory
         const TypeInfoBase* type;
     };
-    ObjectHandle copyOf_;          // the root of a copy: the template it was instantiated from
-    bool recyclable_ = false;      // part of a template's copy
-    mutable World* poolWorld_ = nullptr;  // a template: the world keeping retired copies of it
-    std::vector<KeptStorage> retired_;
-    std::vector<KeptStorage> spares_;
+    ObjectHandle copyOf_;                   // the root of a copy: the template it was instantiated from
+    bool recyclable_ = false;               // part of a template's copy
+    mutable TemplatePool* pool_ = nullptr;  // a template: the pool keeping retired copies of it
+    std::vector<KeptStorage> retired_;      // the template's components, ended
+    std::vector<KeptStorage> spares_;       // components added in a past life, ended
 };
 
 // ---- templates ----

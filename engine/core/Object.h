@@ -46,6 +46,7 @@ private:
     friend class World;
     friend class GameObject;
     friend class Component;
+    friend class TemplatePool;
 
     // A recycled object (its memory kept for a later copy) leaves the registry as a destroyed one
     // does, and comes back under a new handle: old Refs to it stay empty.

@@ -69,16 +69,6 @@ Vector3 Transform::right() const { return rotation() * Vector3::right; }
 
 void Transform::SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
-void Transform::ResetForReuse() {
-    localPosition_ = Vector3::zero;
-    localRotation_ = Quaternion::identity;
-    localScale_ = Vector3::one;
-    parent_ = nullptr;
-    children_.clear();
-    hasChanged = false;
-    RenewComponent();
-}
-
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;

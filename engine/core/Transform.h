@@ -72,10 +72,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class TemplatePool;
 
     void MarkChanged();
     void DetachFromParent();
-    void ResetForReuse();  // a recycled object's: as constructed, the children list keeping its storage
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;

@@ -64,6 +64,7 @@ public:
     TypeId id() const { return id_; }
     std::uint8_t callbacks() const { return callbacks_; }
     bool IsComponent() const { return isComponent_; }
+    bool IsBehaviour() const { return isBehaviour_; }  // a Behaviour or derived from one
 
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const FieldInfo* FindField(std::string_view name) const;
@@ -92,6 +93,7 @@ protected:
     TypeId id_ = nullptr;
     std::uint8_t callbacks_ = 0;
     bool isComponent_ = false;
+    bool isBehaviour_ = false;
     std::vector<FieldInfo> fields_;
     std::vector<std::unique_ptr<MethodInfo>> methods_;
     std::vector<std::pair<std::uint32_t, const MethodInfo*>> methodsById_;  // sorted by id
@@ -168,6 +170,7 @@ TypeInfo<T>::TypeInfo() {
     id_ = TypeIdOf<T>();
     name_ = typeid(T).name();
     isComponent_ = std::is_base_of_v<Component, T>;
+    isBehaviour_ = std::is_base_of_v<Behaviour, T>;
     callbacks_ = detail::CallbackMaskOf<T>();
     if constexpr (requires(TypeInfo<T>& t) { T::Describe(t); }) T::Describe(*this);
 }

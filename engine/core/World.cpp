@@ -16,7 +16,7 @@ World::~World() {
     for (auto& object : objects_) {
         if (object && !object->transform()->parent()) EndSubtree(*object);
     }
-    DropPools();
+    pool_.DropAll();
     scheduler_.Clear();
     for (auto& list : lists_) list.clear();
     pendingStarts_.clear();
@@ -50,7 +50,7 @@ void World::RegisterComponent(Component& component) {
     auto& bucket = types_[component.type_->id()];
     component.typeIndexSlot_ = static_cast<int>(bucket.size());
     bucket.push_back(&component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = Behaviour::Of(component)) {
         for (int kind = 0; kind < kListCount; ++kind) {
             if (behaviour->callbackMask_ & (1u << kind)) {
                 behaviour->listSlot_[kind] = static_cast<int>(lists_[kind].size());
@@ -70,7 +70,7 @@ void World::UnregisterComponent(Component& component) {
         bucket.pop_back();
     }
     component.typeIndexSlot_ = -1;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = Behaviour::Of(component)) {
         for (int kind = 0; kind < kListCount; ++kind) {
             if (behaviour->listSlot_[kind] >= 0) {
                 lists_[kind][static_cast<std::size_t>(behaviour->listSlot_[kind])] = nullptr;
@@ -121,7 +121,7 @@ void World::AdoptStaged(std::size_t first) {
 void World::ComponentAdded(GameObject& object, Component& component) {
     RegisterComponent(component);
     if (!object.activeInHierarchy_) return;  // wakes when the object is activated
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Activate(*behaviour);
+    if (auto* behaviour = Behaviour::Of(component)) Activate(*behaviour);
 }
 
 // ---- activation ----
@@ -164,7 +164,7 @@ void World::Propagate(GameObject& object, bool parentActive) {
             GameObject* each = activatedScratch_[a];
             auto& components = each->components_;
             for (std::size_t i = 0; i < components.size() && each->activeInHierarchy_; ++i) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(components[i].get())) Activate(*behaviour);
+                if (auto* behaviour = Behaviour::Of(*components[i])) Activate(*behaviour);
             }
         }
         activatedScratch_.resize(first);
@@ -173,7 +173,7 @@ void World::Propagate(GameObject& object, bool parentActive) {
     object.activeInHierarchy_ = false;
     auto& components = object.components_;
     for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+        auto* behaviour = Behaviour::Of(*components[i]);
         if (!behaviour) continue;
         Deactivate(*behaviour);
         scheduler_.StopAll(*behaviour);  // an object's routines stop when it is deactivated
@@ -240,11 +240,20 @@ void World::RunList(ListKind kind) {
         Behaviour* b = list[i];
         if (!b || !b->enabled_ || !b->started_ || !b->gameObject_->activeInHierarchy_) continue;
         switch (kind) {
-            case kFixedList: b->FixedUpdate(); break;
-            case kUpdateList: b->Update(); break;
-            case kLateList: b->LateUpdate(); break;
-            case kGuiList: b->OnGUI(); break;
-            default: break;
+            case kFixedList:
+                b->FixedUpdate();
+                break;
+            case kUpdateList:
+                b->Update();
+                break;
+            case kLateList:
+                b->LateUpdate();
+                break;
+            case kGuiList:
+                b->OnGUI();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -325,13 +334,13 @@ void World::EndSubtree(GameObject& root) {
         GameObject* object = subtreeScratch_[i];
         object->destroyPending_ = true;
         for (auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) Deactivate(*behaviour);
+            if (auto* behaviour = Behaviour::Of(*component)) Deactivate(*behaviour);
         }
     }
     for (std::size_t i = first; i < end; ++i) {
         GameObject* object = subtreeScratch_[i];
         for (auto& component : object->components_) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            auto* behaviour = Behaviour::Of(*component);
             if (behaviour && behaviour->awakened_) {
                 behaviour->awakened_ = false;  // OnDestroy once
                 behaviour->OnDestroy();
@@ -351,7 +360,7 @@ void World::DestroyObjectNow(GameObject& root) {
         for (auto& component : object->components_) UnregisterComponent(*component);
         TagChanged(*object, object->tag_);  // moves it to the end of its bucket ...
         auto& bucket = tags_[object->tag_];
-        bucket.pop_back();                  // ... and out
+        bucket.pop_back();  // ... and out
         object->tagSlot_ = -1;
         object->activeInHierarchy_ = false;
     }
@@ -361,7 +370,11 @@ void World::DestroyObjectNow(GameObject& root) {
 }
 
 void World::ReleaseSubtree(GameObject& object) {
-    if (object.copyOf_.generation != 0 && Retire(object)) return;
+    // Only a copy still shaped as its template can be made again from it; others are freed as before.
+    if (TemplatePool::CanRetire(object)) {
+        Retire(object);
+        return;
+    }
     // Children before their parent, as the objects were freed before pools; copies below this
     // object may still go back to their own pools.
     auto& children = object.transform_.children_;
@@ -374,28 +387,7 @@ void World::ReleaseSubtree(GameObject& object) {
     --objectCount_;
 }
 
-// ---- recycling ----
-
-bool World::SameShape(const GameObject& original, const GameObject& copy) {
-    // Components added in the copy's life may follow the template's (they become spares).
-    if (copy.components_.size() < original.components_.size()) return false;
-    for (std::size_t i = 0; i < original.components_.size(); ++i) {
-        if (copy.components_[i]->type_ != original.components_[i]->type_) return false;
-    }
-    const auto& children = original.transform_.children_;
-    const auto& copies = copy.transform_.children_;
-    if (children.size() != copies.size()) return false;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (!SameShape(*children[i]->gameObject(), *copies[i]->gameObject())) return false;
-    }
-    return true;
-}
-
-bool World::Retire(GameObject& root) {
-    // Only a copy still shaped as its template (its parts and children, parts added in its life
-    // aside) can be made again from it; others are freed as before.
-    auto* original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(root.copyOf_));
-    if (!original || !original->isTemplate_ || !SameShape(*original, root)) return false;
+void World::Retire(GameObject& root) {
     const std::size_t first = subtreeScratch_.size();
     CollectSubtree(root, subtreeScratch_);
     for (std::size_t i = first; i < subtreeScratch_.size(); ++i) {
@@ -406,134 +398,12 @@ bool World::Retire(GameObject& root) {
         object->worldSlot_ = -1;
     }
     subtreeScratch_.resize(first);
-    // The components end now, children first, exactly when a freed copy's would: destructors run
-    // and every handle into the tree goes.
-    RetireTree(*original, root);
-    // The destructors may have reached the template (a callback of a trigger exit): without it the
-    // tree has nowhere to wait and is freed.
-    original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(root.copyOf_));
-    if (!original) {
-        std::vector<std::unique_ptr<GameObject>> orphan;
-        TakeRetired(root, orphan);
-        FreeTree(orphan);
-        return true;
-    }
-    Pool& pool = pools_[PoolKey(original->handle())];
-    original->poolWorld_ = this;
-    if (pool.count == pool.retired.size()) pool.retired.emplace_back();
-    auto& tree = pool.retired[pool.count++];
-    TakeRetired(root, tree);
-    return true;
-}
-
-void World::RetireTree(const GameObject& original, GameObject& copy) {
-    const auto& children = original.transform_.children_;
-    const auto& copies = copy.transform_.children_;
-    for (std::size_t i = children.size(); i-- > 0;) RetireTree(*children[i]->gameObject(), *copies[i]->gameObject());
-    copy.RetireContents(original.components_.size());
-}
-
-void World::TakeRetired(GameObject& object, std::vector<std::unique_ptr<GameObject>>& tree) {
-    tree.emplace_back(&object);
-    auto& children = object.transform_.children_;
-    for (Transform* child : children) TakeRetired(*child->gameObject(), tree);
-    object.transform_.parent_ = nullptr;
-    children.clear();
-}
-
-bool World::FitsTemplate(const GameObject& source, const std::vector<std::unique_ptr<GameObject>>& tree,
-                         std::size_t& index) {
-    if (index >= tree.size()) return false;
-    const GameObject& copy = *tree[index++];
-    if (copy.retired_.size() != source.components_.size()) return false;
-    for (std::size_t i = 0; i < copy.retired_.size(); ++i) {
-        if (copy.retired_[i].type != source.components_[i]->type_) return false;
-    }
-    for (const Transform* child : source.transform_.children_) {
-        if (!FitsTemplate(*child->gameObject(), tree, index)) return false;
-    }
-    return true;
-}
-
-GameObject* World::ReviveFromPool(const GameObject& original) {
-    auto it = pools_.find(PoolKey(original.handle()));
-    if (it == pools_.end()) return nullptr;
-    Pool& pool = it->second;
-    while (pool.count > 0) {
-        auto& tree = pool.retired[--pool.count];
-        std::size_t index = 0;
-        // The template may have changed shape since this copy was made: such a copy is freed.
-        if (FitsTemplate(original, tree, index) && index == tree.size()) {
-            const std::size_t first = staging_.size();
-            index = 0;
-            Revive(original, tree, index);
-            tree.clear();
-            return staging_[first].get();
-        }
-        FreeTree(tree);
-    }
-    return nullptr;
-}
-
-void World::Revive(const GameObject& source, std::vector<std::unique_ptr<GameObject>>& tree, std::size_t& index) {
-    // As CloneTree, in the storage of a retired copy: each component is constructed anew in its
-    // old memory, so nothing of its last life survives; fields are copied afterwards.
-    std::unique_ptr<GameObject> copy = std::move(tree[index++]);
-    copy->ResetForReuse(source);
-    copy->recyclable_ = true;
-    cloneContext_.Map(&source, copy.get());
-    cloneContext_.Map(&source.transform_, &copy->transform_);
-    for (std::size_t i = 0; i < source.components_.size(); ++i) {
-        const Component& from = *source.components_[i];
-        Component* made = copy->retired_[i].type->ConstructInPlace(copy->retired_[i].storage);
-        auto* madeBehaviour = dynamic_cast<Behaviour*>(made);
-        auto* sourceBehaviour = dynamic_cast<const Behaviour*>(&from);
-        if (madeBehaviour && sourceBehaviour) madeBehaviour->enabled_ = sourceBehaviour->enabled_;
-        copy->Attach(std::unique_ptr<Component>(made), *from.type_, from.type_->callbacks());
-        cloneContext_.Map(&from, made);
-    }
-    copy->retired_.clear();
-    GameObject* raw = copy.get();
-    staging_.push_back(std::move(copy));
-    for (const Transform* child : source.transform_.children_) {
-        const std::size_t childIndex = staging_.size();
-        Revive(*child->gameObject(), tree, index);
-        GameObject* childCopy = staging_[childIndex].get();
-        childCopy->transform_.parent_ = &raw->transform_;
-        raw->transform_.children_.push_back(&childCopy->transform_);
-    }
-}
-
-void World::FreeTree(std::vector<std::unique_ptr<GameObject>>& tree) {
-    for (auto& object : tree) object->FreeKeptStorages();
-    tree.clear();
-}
-
-std::size_t World::RetiredCount(const GameObject& original) const {
-    auto it = pools_.find(PoolKey(original.handle()));
-    return it != pools_.end() ? it->second.count : 0;
-}
-
-void World::DropPool(const GameObject& original) {
-    auto it = pools_.find(PoolKey(original.handle()));
-    if (it == pools_.end()) return;
-    Pool& pool = it->second;
-    for (std::size_t i = 0; i < pool.count; ++i) FreeTree(pool.retired[i]);
-    pools_.erase(it);
-}
-
-void World::DropPools() {
-    for (auto& [key, pool] : pools_) {
-        const ObjectHandle handle{static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32)};
-        if (auto* original = dynamic_cast<GameObject*>(ObjectRegistry::Resolve(handle))) original->poolWorld_ = nullptr;
-        for (std::size_t i = 0; i < pool.count; ++i) FreeTree(pool.retired[i]);
-    }
-    pools_.clear();
+    pool_.Retire(root);
 }
 
 void World::DestroyComponentNow(Component& component) {
     GameObject* object = component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = Behaviour::Of(component)) {
         Deactivate(*behaviour);
         if (behaviour->awakened_) {
             behaviour->awakened_ = false;
@@ -609,7 +479,7 @@ void World::UnloadCurrentScene() {
     destroyQueue_.clear();
     Compact();
     // A level's retired copies don't outlive it: the next scene warms its own pools.
-    DropPools();
+    pool_.DropAll();
 }
 
 void World::BeginScene(std::string name, int buildIndex) {
@@ -648,9 +518,10 @@ GameObject* World::FindFirstWithTag(std::string_view tag) const {
 
 // ---- instantiate ----
 
-void World::CloneTree(const GameObject& source, CloneContext& context,
-                      std::vector<std::unique_ptr<GameObject>>& staged) {
-    auto copy = GameObject::CreateStaged(source.name_);
+void World::CloneTree(const GameObject& source, CloneContext& context, std::vector<std::unique_ptr<GameObject>>& staged,
+                      TemplatePool::Revival* revival) {
+    std::unique_ptr<GameObject> copy = revival ? revival->NextObject() : GameObject::CreateStaged(std::string());
+    copy->name_ = source.name_;
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     copy->activeSelf_ = source.activeSelf_;
@@ -659,24 +530,27 @@ void World::CloneTree(const GameObject& source, CloneContext& context,
     copy->transform_.localScale_ = source.transform_.localScale_;
     context.Map(&source, copy.get());
     context.Map(&source.transform_, &copy->transform_);
-    for (const auto& component : source.components_) {
-        Component* made = component->type_->CreateComponent();
+    for (std::size_t i = 0; i < source.components_.size(); ++i) {
+        const auto& component = source.components_[i];
+        Component* made = revival ? revival->Build(*copy, i) : component->type_->CreateComponent();
         if (!made) {
             Debug::Log("Instantiate: '", component->type_->name(), "' cannot be created, skipped on '", source.name_,
                        "'");
             continue;
         }
-        auto* madeBehaviour = dynamic_cast<Behaviour*>(made);
-        auto* sourceBehaviour = dynamic_cast<const Behaviour*>(component.get());
-        if (madeBehaviour && sourceBehaviour) madeBehaviour->enabled_ = sourceBehaviour->enabled_;
+        // made has no type yet: the source's tells, as both are of it.
+        if (const Behaviour* sourceBehaviour = Behaviour::Of(*component)) {
+            static_cast<Behaviour*>(made)->enabled_ = sourceBehaviour->enabled_;
+        }
         copy->Attach(std::unique_ptr<Component>(made), *component->type_, component->type_->callbacks());
         context.Map(component.get(), made);
     }
+    if (revival) revival->Built(*copy);
     GameObject* raw = copy.get();
     staged.push_back(std::move(copy));
     for (const Transform* child : source.transform_.children_) {
         const std::size_t childIndex = staged.size();
-        CloneTree(*child->gameObject(), context, staged);
+        CloneTree(*child->gameObject(), context, staged, revival);
         GameObject* childCopy = staged[childIndex].get();
         childCopy->transform_.parent_ = &raw->transform_;
         raw->transform_.children_.push_back(&childCopy->transform_);
@@ -710,21 +584,15 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
     const std::size_t first = staging_.size();
     cloneContext_.Clear();
     // A template's retired copy when there is one; otherwise a new copy.
-    GameObject* root = original.isTemplate_ ? ReviveFromPool(original) : nullptr;
-    if (!root) {
+    if (TemplatePool::Tree* retired = original.isTemplate_ ? pool_.TakeFitting(original) : nullptr) {
+        TemplatePool::Revival revival(*retired);
+        CloneTree(original, cloneContext_, staging_, &revival);
+    } else {
         CloneTree(original, cloneContext_, staging_);
-        root = staging_[first].get();
         // A new copy of a template brings its place in the pool: retiring it later allocates nothing.
-        if (original.isTemplate_) {
-            for (std::size_t i = first; i < staging_.size(); ++i) {
-                staging_[i]->retired_.reserve(staging_[i]->components_.size());
-                staging_[i]->recyclable_ = true;
-            }
-            Pool& pool = pools_[PoolKey(original.handle())];
-            original.poolWorld_ = this;
-            pool.retired.emplace_back().reserve(staging_.size() - first);
-        }
+        if (original.isTemplate_) pool_.Prepare(original, staging_, first);
     }
+    GameObject* root = staging_[first].get();
     // Fields are copied once every copy exists, so references inside the tree land on the copies.
     CopyTreeFields(original, cloneContext_);
     root->isTemplate_ = false;

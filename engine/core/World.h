@@ -13,14 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/TemplatePool.h"
 #include "engine/core/TypeId.h"
 
 namespace engine {
 
 // The live objects of the loaded scenes, in scene order, with the indices and lists the frame
-// loop and the finders use. Copies of prefab templates are recycled: a destroyed copy ends as any
-// object does, but its memory waits in its template's pool for the next Instantiate of it, so a
-// steady stream of shots and effects allocates nothing once the pools are warm.
+// loop and the finders use. Destroyed copies of prefab templates go to the world's TemplatePool.
 class World {
 public:
     static constexpr int kPersistentScene = -1;  // objects kept across loads
@@ -79,10 +78,7 @@ public:
     std::vector<T*> FindObjectsOfType() const;
 
     std::size_t ObjectCount() const { return objectCount_; }
-    std::size_t RetiredCount(const GameObject& original) const;  // copies of it waiting for reuse
-    // Frees the retired copies of original (a template being destroyed) or of every template.
-    void DropPool(const GameObject& original);
-    void DropPools();
+    std::size_t RetiredCount(const GameObject& original) const { return pool_.RetiredCount(original); }
     Scheduler& scheduler() { return scheduler_; }
     const Clock& clock() const { return clock_; }
 
@@ -102,28 +98,10 @@ private:
         double due;
     };
 
-    // Retired copies of one template, each tree in the order CloneTree made it; entries past count
-    // are empty trees keeping their storage.
-    struct Pool {
-        std::vector<std::vector<std::unique_ptr<GameObject>>> retired;
-        std::size_t count = 0;
-    };
-    static std::uint64_t PoolKey(ObjectHandle handle) {
-        return (static_cast<std::uint64_t>(handle.generation) << 32) | handle.index;
-    }
-
     void RunList(ListKind kind);
     void AdoptStaged(std::size_t first);  // staging_ from first
     void ReleaseSubtree(GameObject& object);
-    bool Retire(GameObject& root);
-    static void RetireTree(const GameObject& original, GameObject& copy);
-    void TakeRetired(GameObject& object, std::vector<std::unique_ptr<GameObject>>& tree);
-    GameObject* ReviveFromPool(const GameObject& original);
-    void Revive(const GameObject& source, std::vector<std::unique_ptr<GameObject>>& tree, std::size_t& index);
-    static bool SameShape(const GameObject& original, const GameObject& copy);
-    static bool FitsTemplate(const GameObject& source, const std::vector<std::unique_ptr<GameObject>>& tree,
-                             std::size_t& index);
-    static void FreeTree(std::vector<std::unique_ptr<GameObject>>& tree);
+    void Retire(GameObject& root);
     static void CopyTreeFields(const GameObject& source, CloneContext& context);
     void Register(GameObject& object);
     void RegisterComponent(Component& component);
@@ -137,8 +115,9 @@ private:
     void EndSubtree(GameObject& object);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void Compact();
+    // A new copy of source's tree into staged, or one built in a retired copy's storage.
     static void CloneTree(const GameObject& source, CloneContext& context,
-                          std::vector<std::unique_ptr<GameObject>>& staged);
+                          std::vector<std::unique_ptr<GameObject>>& staged, TemplatePool::Revival* revival = nullptr);
 
     Clock& clock_;
     Scheduler scheduler_;
@@ -151,7 +130,7 @@ private:
     std::unordered_map<TypeId, std::vector<Component*>> types_;
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::unordered_map<std::uint64_t, Pool> pools_;  // by the template's handle
+    TemplatePool pool_;
     // Scratch lists reused by every call; nested calls (a callback destroying or instantiating) use
     // the part past their caller's and give it back.
     std::vector<std::unique_ptr<GameObject>> staging_;
