@@ -25,15 +25,19 @@ double MillisecondsSince(WallClock::time_point start) {
 
 const char* KindName(RenderBackendKind kind) {
     switch (kind) {
-        case RenderBackendKind::Window: return "window";
-        case RenderBackendKind::Offscreen: return "offscreen";
-        default: return "null";
+        case RenderBackendKind::Window:
+            return "window";
+        case RenderBackendKind::Offscreen:
+            return "offscreen";
+        default:
+            return "null";
     }
 }
 
 }  // namespace
 
-RenderSystem::RenderSystem(const Options& options) : meshes_(ContentPaths(options.content, options.generatedContent)), frameTimes_(options.frameTimes) {
+RenderSystem::RenderSystem(const Options& options)
+    : meshes_(ContentPaths(options.content, options.generatedContent)), frameTimes_(options.frameTimes) {
     std::string error;
     if (options.backend == RenderBackendKind::Window) {
         WindowBackend::Options w;
@@ -84,9 +88,15 @@ void RenderSystem::OnRender() {
     // Cameras by depth; few, so a small sort each frame.
     static std::vector<Camera*> cameras;
     cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cameras.empty()) renderer_->ClearWithoutCamera();
-    for (Camera* camera : cameras) renderer_->DrawCamera(*camera, meshes_);
+    for (Camera* camera : cameras) {
+        const auto gatherStart = WallClock::now();
+        gatherer_.Gather(*camera, meshes_, scene_);
+        renderer_->stats().gatherMilliseconds += MillisecondsSince(gatherStart);
+        renderer_->DrawScene(scene_);
+    }
     frameDrawn_ = true;
     frameCpu_ += MillisecondsSince(start);
 }

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/DrawList3D.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RgbImage.h"
+#include "engine/render/SceneGatherer.h"
 
 namespace engine {
 
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<GLRenderer> renderer_;
     MeshLibrary meshes_;
+    SceneGatherer gatherer_;
+    DrawList3D scene_;
     FrameStats lastFrame_;
     std::filesystem::path screenshotFile_;
     bool frameDrawn_ = false;
