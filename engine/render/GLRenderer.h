@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/DrawList3D.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/RgbImage.h"
 #include "engine/render/ShaderProgram.h"
 
@@ -15,17 +16,6 @@ namespace engine {
 class DrawList2D;
 class Mesh;
 class Texture;
-
-// What one frame cost the renderer.
-struct FrameStats {
-    int drawCalls = 0;
-    int instances = 0;  // renderers drawn (after culling)
-    int triangles = 0;
-    int particles = 0;
-    double cpuMilliseconds =
-        0;  // on the main thread: gathering plus the GL calls (with a software GL, its vertex work)
-    double gatherMilliseconds = 0;  // of that, the render front's part: culling, sorting, building quads
-};
 
 // Draws frames with GL: each camera's DrawList3D, then the 2D overlay; reads frames back. It only
 // uploads and draws: each mesh batch is one instanced draw; every particle and trail one or two

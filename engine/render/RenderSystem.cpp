@@ -7,10 +7,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList3D.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RgbImage.h"
+#include "engine/render/SceneGatherer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowBackend.h"
 
@@ -37,7 +42,10 @@ const char* KindName(RenderBackendKind kind) {
 }  // namespace
 
 RenderSystem::RenderSystem(const Options& options)
-    : meshes_(ContentPaths(options.content, options.generatedContent)), frameTimes_(options.frameTimes) {
+    : meshes_(std::make_unique<MeshLibrary>(ContentPaths(options.content, options.generatedContent))),
+      gatherer_(std::make_unique<SceneGatherer>()),
+      scene_(std::make_unique<DrawList3D>()),
+      frameTimes_(options.frameTimes) {
     std::string error;
     if (options.backend == RenderBackendKind::Window) {
         WindowBackend::Options w;
@@ -74,6 +82,8 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() { return current_; }
 
+RenderBackendKind RenderSystem::backend() const { return backend_->kind(); }
+
 void RenderSystem::OnFrameBegin() {
     backend_->PumpEvents();
     if (backend_->closeRequested() && Engine::HasCurrent()) Engine::Current().RequestQuit();
@@ -93,9 +103,9 @@ void RenderSystem::OnRender() {
     if (cameras.empty()) renderer_->ClearWithoutCamera();
     for (Camera* camera : cameras) {
         const auto gatherStart = WallClock::now();
-        gatherer_.Gather(*camera, meshes_, scene_);
+        gatherer_->Gather(*camera, *meshes_, *scene_);
         renderer_->stats().gatherMilliseconds += MillisecondsSince(gatherStart);
-        renderer_->DrawScene(scene_);
+        renderer_->DrawScene(*scene_);
     }
     frameDrawn_ = true;
     frameCpu_ += MillisecondsSince(start);
