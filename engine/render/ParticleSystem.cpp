@@ -6,18 +6,8 @@
 #include "engine/core/Describe.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/render/ComponentList.h"
 
 namespace engine {
-namespace {
-
-ComponentList<ParticleSystem>& List() {
-    static ComponentList<ParticleSystem> list;
-    return list;
-}
-
-}  // namespace
-
 void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
     t.Field("playOnAwake", &ParticleSystem::playOnAwake);
     t.Field("looping", &ParticleSystem::looping);
@@ -49,9 +39,8 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { List().Add(this, slot_); }
-void ParticleSystem::OnDisable() { List().Remove(slot_); }
-const std::vector<ParticleSystem*>& ParticleSystem::Enabled() { return List().items(); }
+void ParticleSystem::OnEnable() { List(); }
+void ParticleSystem::OnDisable() { Unlist(); }
 
 void ParticleSystem::Play() {
     if (emitting_) return;
@@ -59,7 +48,8 @@ void ParticleSystem::Play() {
     cycleTime_ = 0;
     emitDebt_ = 0;
     nextBurst_ = 0;
-    std::sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::sort(bursts.begin(), bursts.end(),
+              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
 }
 
 void ParticleSystem::Stop() { emitting_ = false; }

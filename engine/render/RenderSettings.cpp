@@ -1,7 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
 #include "engine/core/Describe.h"
-#include "engine/render/ComponentList.h"
 
 namespace engine {
 
@@ -9,15 +8,6 @@ template <>
 struct EnumNames<RenderLook> {
     static constexpr std::pair<const char*, int> values[] = {{"Day", 0}, {"Night", 1}};
 };
-
-namespace {
-
-ComponentList<RenderSettings>& List() {
-    static ComponentList<RenderSettings> list;
-    return list;
-}
-
-}  // namespace
 
 Environment Environment::For(RenderLook look) {
     Environment e;
@@ -108,11 +98,11 @@ Environment RenderSettings::values() const {
     return e;
 }
 
-void RenderSettings::OnEnable() { List().Add(this, slot_); }
-void RenderSettings::OnDisable() { List().Remove(slot_); }
+void RenderSettings::OnEnable() { List(); }
+void RenderSettings::OnDisable() { Unlist(); }
 
 Environment RenderSettings::Current() {
-    return List().items().empty() ? Environment::For(RenderLook::Day) : List().items().front()->values();
+    return Enabled().empty() ? Environment::For(RenderLook::Day) : Enabled().front()->values();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Listed.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ struct Environment {
 // one the day look applies. Scene fields: "look", "ambientLight", "skyTopColor", "skyHorizonColor",
 // "skyGroundColor", "fog", "fogColor", "fogStartDistance", "fogEndDistance", "emissionStrength",
 // "lightScale" (multiplies the Light's intensity).
-class RenderSettings final : public Behaviour {
+class RenderSettings final : public Behaviour, public Listed<RenderSettings> {
 public:
     static void Describe(TypeInfo<RenderSettings>& t);
     void Awake() override;
@@ -54,7 +55,6 @@ public:
 
 private:
     void Assign(const Environment& e);
-    int slot_ = -1;
 };
 
 }  // namespace engine
