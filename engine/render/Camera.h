@@ -23,7 +23,7 @@ public:
 
     // The enabled camera tagged "MainCamera" on an active object; nullptr when there is none.
     static Camera* main();
-    static const std::vector<Camera*>& allCameras();  // enabled, in no particular order
+    static const std::vector<Camera*>& allCameras();  // enabled, in scene order
 
     // Projection, as drawn: pixels from the screen's bottom left, z the distance ahead in metres
     // (negative behind the camera).

@@ -9,7 +9,8 @@
 namespace engine {
 
 // The scene's directional light (sun or moon), shining along its object's forward. One is used:
-// the first enabled. Scene fields: "color", "intensity".
+// the first enabled in scene order (the order lights were made), whichever others are switched off
+// and on. Scene fields: "color", "intensity".
 class Light final : public Behaviour, public Listed<Light> {
 public:
     static void Describe(TypeInfo<Light>& t);

@@ -26,8 +26,8 @@ struct Environment {
 
 // The scene's light and air: ambient light, sky gradient, linear fog, and how strongly emissive
 // parts (windows, lamps) glow. "look" picks the day or the night values for every field the file
-// leaves at its day default; fields given in the file win. The first enabled one counts; without
-// one the day look applies. Scene fields: "look", "ambientLight", "skyTopColor", "skyHorizonColor",
+// leaves at its day default; fields given in the file win. The first enabled one in scene order counts;
+// without one the day look applies. Scene fields: "look", "ambientLight", "skyTopColor", "skyHorizonColor",
 // "skyGroundColor", "fog", "fogColor", "fogStartDistance", "fogEndDistance", "emissionStrength",
 // "lightScale" (multiplies the Light's intensity).
 class RenderSettings final : public Behaviour, public Listed<RenderSettings> {
