@@ -268,7 +268,7 @@ GLRenderer::~GLRenderer() {
         gl::DeleteBuffers(1, &m.vertexBuffer);
         gl::DeleteBuffers(1, &m.indexBuffer);
     }
-    for (auto& [texture, t] : textures_) gl::DeleteTextures(1, &t.id);
+    for (auto& [serial, t] : textures_) gl::DeleteTextures(1, &t.id);
     if (!gl::DeleteBuffers) return;
     const unsigned buffers[] = {instanceBuffer_, billboardBuffer_, quadIndexBuffer_, overlayVertexBuffer_,
                                 overlayIndexBuffer_};
@@ -353,9 +353,9 @@ GLRenderer::GpuMesh& GLRenderer::Upload(const Mesh& mesh, bool instanced) {
 
 unsigned GLRenderer::TextureFor(const Texture* texture) {
     if (!texture) texture = white_.get();
-    GpuTexture& t = textures_[texture];
+    GpuTexture& t = textures_[texture->serial()];
     t.lastUsed = frame_;
-    if (t.id && t.serial == texture->serial() && t.revision == texture->revision()) return t.id;
+    if (t.id && t.revision == texture->revision()) return t.id;
     if (!t.id) gl::GenTextures(1, &t.id);
     gl::BindTexture(GL_TEXTURE_2D, t.id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -367,7 +367,6 @@ unsigned GLRenderer::TextureFor(const Texture* texture) {
     // The GUI's texture coordinates beyond 0..1 repeat the texture.
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    t.serial = texture->serial();
     t.revision = texture->revision();
     return t.id;
 }

@@ -52,7 +52,7 @@ private:
     };
     struct GpuTexture {
         unsigned id = 0;
-        std::uint64_t serial = 0, revision = 0;
+        std::uint64_t revision = 0;
         std::int64_t lastUsed = 0;
     };
 
@@ -69,7 +69,7 @@ private:
     std::string error_;
     ShaderProgram lit_, water_, sky_, billboard_, overlay_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
-    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;  // by serial, as meshes are by id
     std::vector<std::uint8_t> readback_;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
