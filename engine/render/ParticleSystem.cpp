@@ -6,6 +6,7 @@
 #include "engine/core/Describe.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
@@ -62,7 +63,7 @@ void ParticleSystem::Spawn(int count) {
     const Transform* t = transform();
     const Vector3 origin = worldSpace ? t->position() : Vector3::zero;
     const Quaternion rotation = worldSpace ? t->rotation() : Quaternion::identity;
-    const float spread = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * 3.14159265f / 180.0f);
+    const float spread = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
     for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(maxParticles); ++i) {
         const Vector2 disc = Random::insideUnitCircle();
         const Vector3 local = Vector3(disc.x * spread, disc.y * spread, 1).normalized();

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList3D.h"
 #include "engine/render/Light.h"
@@ -39,7 +40,7 @@ void SceneGatherer::Gather(const Camera& camera, MeshLibrary& library, DrawList3
 
 void SceneGatherer::GatherRenderers(const Camera& camera, MeshLibrary& library, DrawList3D& list) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
-    const float tanV = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float tanV = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float tanH = tanV * camera.aspect();
     // A sphere is outside a side plane when its centre lies beyond it by more than its radius,
     // measured across the slanted plane.
