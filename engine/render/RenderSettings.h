@@ -32,6 +32,7 @@ struct Environment {
 // "lightScale" (multiplies the Light's intensity).
 class RenderSettings final : public Behaviour, public Listed<RenderSettings> {
 public:
+    RenderSettings();
     static void Describe(TypeInfo<RenderSettings>& t);
     void Awake() override;
     void OnEnable() override;
@@ -41,17 +42,18 @@ public:
     void ApplyLook(RenderLook look);  // sets every field to that look's values
     Environment values() const;
 
+    // Every field but look starts at the day look's value.
     RenderLook look = RenderLook::Day;
-    Color ambientLight = Environment::For(RenderLook::Day).ambientLight;
-    Color skyTopColor = Environment::For(RenderLook::Day).skyTopColor;
-    Color skyHorizonColor = Environment::For(RenderLook::Day).skyHorizonColor;
-    Color skyGroundColor = Environment::For(RenderLook::Day).skyGroundColor;
+    Color ambientLight;
+    Color skyTopColor;
+    Color skyHorizonColor;
+    Color skyGroundColor;
     bool fog = true;
-    Color fogColor = Environment::For(RenderLook::Day).fogColor;
-    float fogStartDistance = Environment::For(RenderLook::Day).fogStartDistance;
-    float fogEndDistance = Environment::For(RenderLook::Day).fogEndDistance;
-    float emissionStrength = Environment::For(RenderLook::Day).emissionStrength;
-    float lightScale = Environment::For(RenderLook::Day).lightScale;
+    Color fogColor;
+    float fogStartDistance = 0;
+    float fogEndDistance = 0;
+    float emissionStrength = 0;
+    float lightScale = 1;
 
 private:
     void Assign(const Environment& e);
