@@ -1,7 +1,6 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Describe.h"
-#include "engine/render/ComponentList.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -10,15 +9,6 @@ template <>
 struct EnumNames<CameraClearFlags> {
     static constexpr std::pair<const char*, int> values[] = {{"Sky", 0}, {"SolidColor", 1}, {"Depth", 2}};
 };
-
-namespace {
-
-ComponentList<Camera>& List() {
-    static ComponentList<Camera> list;
-    return list;
-}
-
-}  // namespace
 
 void Camera::Describe(TypeInfo<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView);
@@ -29,9 +19,9 @@ void Camera::Describe(TypeInfo<Camera>& t) {
     t.Field("depth", &Camera::depth);
 }
 
-void Camera::OnEnable() { List().Add(this, slot_); }
-void Camera::OnDisable() { List().Remove(slot_); }
-const std::vector<Camera*>& Camera::allCameras() { return List().items(); }
+void Camera::OnEnable() { List(); }
+void Camera::OnDisable() { Unlist(); }
+const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
 
 Camera* Camera::main() {
     static std::vector<GameObject*> tagged;  // reused: main() is called every frame
@@ -39,7 +29,7 @@ Camera* Camera::main() {
     for (GameObject* object : tagged) {
         for (const auto& component : object->components()) {
             auto* camera = dynamic_cast<Camera*>(component.get());
-            if (camera && camera->slot_ >= 0) return camera;
+            if (camera && camera->listed()) return camera;
         }
     }
     return nullptr;

@@ -1,23 +1,13 @@
 #include "engine/render/GLRenderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GL.h"
-#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TrailRenderer.h"
-#include "engine/render/WaterRenderer.h"
 
 namespace engine {
 namespace {
@@ -232,11 +222,13 @@ GLRenderer::GLRenderer(bool embedded) {
     gl::BindVertexArray(billboardVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), Offset(0));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                            Offset(offsetof(BillboardVertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), Offset(12));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), Offset(offsetof(BillboardVertex, uv)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex), Offset(20));
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex),
+                            Offset(offsetof(BillboardVertex, color)));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
 
     gl::GenVertexArrays(1, &overlayVao_);
@@ -263,7 +255,8 @@ GLRenderer::GLRenderer(bool embedded) {
             const float dx = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f;
             const float dy = (static_cast<float>(y) + 0.5f) / 16.0f - 1.0f;
             const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            spot[static_cast<std::size_t>(y * 32 + x)] = Color32(255, 255, 255, static_cast<std::uint8_t>(255.0f * std::sqrt(a)));
+            spot[static_cast<std::size_t>(y * 32 + x)] =
+                Color32(255, 255, 255, static_cast<std::uint8_t>(255.0f * std::sqrt(a)));
         }
     }
     soft_->SetPixels(std::move(spot));
@@ -275,9 +268,10 @@ GLRenderer::~GLRenderer() {
         gl::DeleteBuffers(1, &m.vertexBuffer);
         gl::DeleteBuffers(1, &m.indexBuffer);
     }
-    for (auto& [texture, t] : textures_) gl::DeleteTextures(1, &t.id);
+    for (auto& [serial, t] : textures_) gl::DeleteTextures(1, &t.id);
     if (!gl::DeleteBuffers) return;
-    const unsigned buffers[] = {instanceBuffer_, billboardBuffer_, quadIndexBuffer_, overlayVertexBuffer_, overlayIndexBuffer_};
+    const unsigned buffers[] = {instanceBuffer_, billboardBuffer_, quadIndexBuffer_, overlayVertexBuffer_,
+                                overlayIndexBuffer_};
     gl::DeleteBuffers(5, buffers);
     const unsigned arrays[] = {emptyVao_, billboardVao_, overlayVao_};
     gl::DeleteVertexArrays(3, arrays);
@@ -335,7 +329,8 @@ GLRenderer::GpuMesh& GLRenderer::Upload(const Mesh& mesh, bool instanced) {
         gl::EnableVertexAttribArray(1);
         gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
         gl::EnableVertexAttribArray(2);
-        gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, color)));
+        gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                                Offset(offsetof(MeshVertex, color)));
         if (instanced) {
             for (unsigned i = 3; i <= 6; ++i) {
                 gl::EnableVertexAttribArray(i);
@@ -358,9 +353,9 @@ GLRenderer::GpuMesh& GLRenderer::Upload(const Mesh& mesh, bool instanced) {
 
 unsigned GLRenderer::TextureFor(const Texture* texture) {
     if (!texture) texture = white_.get();
-    GpuTexture& t = textures_[texture];
+    GpuTexture& t = textures_[texture->serial()];
     t.lastUsed = frame_;
-    if (t.id && t.serial == texture->serial() && t.revision == texture->revision()) return t.id;
+    if (t.id && t.revision == texture->revision()) return t.id;
     if (!t.id) gl::GenTextures(1, &t.id);
     gl::BindTexture(GL_TEXTURE_2D, t.id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -372,76 +367,34 @@ unsigned GLRenderer::TextureFor(const Texture* texture) {
     // The GUI's texture coordinates beyond 0..1 repeat the texture.
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    t.serial = texture->serial();
     t.revision = texture->revision();
     return t.id;
 }
 
-void GLRenderer::SetLightUniforms(const ShaderProgram& program, const Vector3& cameraPosition) {
-    const Environment env = RenderSettings::Current();
-    const Light* sun = Light::sun();
-    Vector3 towardsLight = Vector3::up;
-    Color lightColor = Color::black;
-    if (sun) {
-        towardsLight = -sun->transform()->forward();
-        lightColor = sun->color * (sun->intensity * env.lightScale);
-    }
-    Uniform3(program.Uniform("uLightDirection"), towardsLight);
-    Uniform3(program.Uniform("uLightColor"), lightColor);
+void GLRenderer::SetLightUniforms(const ShaderProgram& program, const DrawList3D::View& view) {
+    const Environment& env = view.environment;
+    Uniform3(program.Uniform("uLightDirection"), view.towardsLight);
+    Uniform3(program.Uniform("uLightColor"), view.lightColor);
     Uniform3(program.Uniform("uAmbient"), env.ambientLight);
-    Uniform3(program.Uniform("uCameraPosition"), cameraPosition);
+    Uniform3(program.Uniform("uCameraPosition"), view.cameraPosition);
     Uniform3(program.Uniform("uFogColor"), env.fogColor);
     gl::Uniform3f(program.Uniform("uFog"), env.fogStartDistance, env.fogEndDistance, env.fog ? 1.0f : 0.0f);
 }
 
-void GLRenderer::DrawCamera(const Camera& camera, MeshLibrary& library) {
-    const Matrix4x4 view = camera.worldToCameraMatrix();
-    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
-    const Vector3 cameraPosition = camera.transform()->position();
-    const auto gatherStart = std::chrono::steady_clock::now();
-
+void GLRenderer::DrawScene(const DrawList3D& list) {
+    const DrawList3D::View& view = list.view();
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl::Viewport(0, 0, width_, height_);
     gl::Disable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
     gl::ClearDepthf(1.0f);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        const Color& c = camera.backgroundColor;
+    if (view.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = view.backgroundColor;
         gl::ClearColor(c.r, c.g, c.b, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         gl::Clear(GL_DEPTH_BUFFER_BIT);
     }
-
-    // Gather what is in view, then sort by mesh so that each mesh is one instanced draw.
-    const float tanV = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
-    const float tanH = tanV * camera.aspect();
-    const float growH = std::sqrt(1 + tanH * tanH), growV = std::sqrt(1 + tanV * tanV);
-    items_.clear();
-    for (Renderer* renderer : Renderer::Enabled()) {
-        const Mesh* mesh = renderer->ResolveMesh(library);
-        if (!mesh || mesh->indices.empty()) continue;
-        const Transform* t = renderer->transform();
-        const Matrix4x4 model = Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
-        const Vector3 centre = model.MultiplyPoint3x4(mesh->boundsCentre());
-        const Vector3 scale = t->lossyScale();
-        const float radius = mesh->boundsRadius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        const Vector3 v = view.MultiplyPoint3x4(centre);
-        if (v.z + radius < camera.nearClipPlane || v.z - radius > camera.farClipPlane) continue;
-        if (std::abs(v.x) - v.z * tanH > radius * growH || std::abs(v.y) - v.z * tanV > radius * growV) continue;
-        DrawItem item;
-        item.meshId = mesh->id();
-        item.mesh = mesh;
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 4; ++column) item.instance.rows[row * 4 + column] = model(row, column);
-        }
-        item.instance.tint = renderer->color;
-        items_.push_back(item);
-    }
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.meshId < b.meshId; });
-    instances_.clear();
-    for (const DrawItem& item : items_) instances_.push_back(item.instance);
-    stats_.gatherMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
@@ -449,52 +402,50 @@ void GLRenderer::DrawCamera(const Camera& camera, MeshLibrary& library) {
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
     gl::Disable(GL_BLEND);
-    if (!items_.empty()) {
+    const std::vector<Instance3D>& instances = list.instances();
+    if (!instances.empty()) {
         lit_.Use();
-        gl::UniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-        SetLightUniforms(lit_, cameraPosition);
-        gl::Uniform1f(lit_.Uniform("uEmission"), RenderSettings::Current().emissionStrength);
-        Stream(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(Instance));
-        std::size_t first = 0;
-        while (first < items_.size()) {
-            std::size_t end = first + 1;
-            while (end < items_.size() && items_[end].meshId == items_[first].meshId) ++end;
-            GpuMesh& m = Upload(*items_[first].mesh, true);
+        gl::UniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.data());
+        SetLightUniforms(lit_, view);
+        gl::Uniform1f(lit_.Uniform("uEmission"), view.environment.emissionStrength);
+        Stream(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances.data(),
+               instances.size() * sizeof(Instance3D));
+        for (const MeshBatch3D& batch : list.batches()) {
+            GpuMesh& m = Upload(*batch.mesh, true);
             gl::BindVertexArray(m.vao);
             gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-            const std::size_t base = first * sizeof(Instance);
+            const std::size_t base = batch.firstInstance * sizeof(Instance3D);
             for (unsigned row = 0; row < 3; ++row) {
-                gl::VertexAttribPointer(3 + row, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + row * 16));
+                gl::VertexAttribPointer(3 + row, 4, GL_FLOAT, GL_FALSE, sizeof(Instance3D), Offset(base + row * 16));
             }
-            gl::VertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance), Offset(base + offsetof(Instance, tint)));
-            const auto count = static_cast<GLsizei>(end - first);
+            gl::VertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance3D),
+                                    Offset(base + offsetof(Instance3D, tint)));
+            const auto count = static_cast<GLsizei>(batch.instanceCount);
             gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
             ++stats_.drawCalls;
             stats_.instances += count;
             stats_.triangles += m.indexCount / 3 * count;
-            first = end;
         }
     }
-    DrawWater(viewProjection, cameraPosition);
-    if (camera.clearFlags == CameraClearFlags::Sky) DrawSky(viewProjection, cameraPosition);
-    DrawBillboards(camera, viewProjection, cameraPosition);
+    DrawWater(list);
+    if (view.clearFlags == CameraClearFlags::Sky) DrawSky(view);
+    DrawBillboards(list);
     gl::BindVertexArray(0);
 }
 
-void GLRenderer::DrawWater(const Matrix4x4& viewProjection, const Vector3& cameraPosition) {
-    if (WaterRenderer::Enabled().empty()) return;
+void GLRenderer::DrawWater(const DrawList3D& list) {
+    if (list.waters().empty()) return;
+    const DrawList3D::View& view = list.view();
     water_.Use();
-    gl::UniformMatrix4fv(water_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-    SetLightUniforms(water_, cameraPosition);
-    Uniform3(water_.Uniform("uSkyColor"), RenderSettings::Current().skyHorizonColor);
-    gl::Uniform1f(water_.Uniform("uTime"), Time::time());
-    for (WaterRenderer* water : WaterRenderer::Enabled()) {
-        const Transform* t = water->transform();
-        const Matrix4x4 model = Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
-        gl::UniformMatrix4fv(water_.Uniform("uModel"), 1, GL_FALSE, model.data());
-        Uniform3(water_.Uniform("uColor"), water->color);
-        gl::Uniform3f(water_.Uniform("uWave"), water->waveHeight, water->waveLength, water->waveSpeed);
-        GpuMesh& m = Upload(water->GetMesh(), false);
+    gl::UniformMatrix4fv(water_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.data());
+    SetLightUniforms(water_, view);
+    Uniform3(water_.Uniform("uSkyColor"), view.environment.skyHorizonColor);
+    gl::Uniform1f(water_.Uniform("uTime"), view.time);
+    for (const WaterDraw3D& water : list.waters()) {
+        gl::UniformMatrix4fv(water_.Uniform("uModel"), 1, GL_FALSE, water.model.data());
+        Uniform3(water_.Uniform("uColor"), water.color);
+        gl::Uniform3f(water_.Uniform("uWave"), water.waveHeight, water.waveLength, water.waveSpeed);
+        GpuMesh& m = Upload(*water.mesh, false);
         gl::BindVertexArray(m.vao);
         gl::DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
@@ -502,12 +453,12 @@ void GLRenderer::DrawWater(const Matrix4x4& viewProjection, const Vector3& camer
     }
 }
 
-void GLRenderer::DrawSky(const Matrix4x4& viewProjection, const Vector3& cameraPosition) {
-    const Environment env = RenderSettings::Current();
+void GLRenderer::DrawSky(const DrawList3D::View& view) {
+    const Environment& env = view.environment;
     sky_.Use();
-    const Matrix4x4 inverse = viewProjection.inverse();
+    const Matrix4x4 inverse = view.viewProjection.inverse();
     gl::UniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.data());
-    Uniform3(sky_.Uniform("uCameraPosition"), cameraPosition);
+    Uniform3(sky_.Uniform("uCameraPosition"), view.cameraPosition);
     Uniform3(sky_.Uniform("uTop"), env.skyTopColor);
     Uniform3(sky_.Uniform("uHorizon"), env.skyHorizonColor);
     Uniform3(sky_.Uniform("uGround"), env.skyGroundColor);
@@ -537,82 +488,32 @@ void GLRenderer::EnsureQuadIndices(std::size_t quads) {
                    indices.data(), GL_STATIC_DRAW);
 }
 
-void GLRenderer::DrawBillboards(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& cameraPosition) {
-    alphaBillboards_.clear();
-    additiveBillboards_.clear();
-    const Quaternion cameraRotation = camera.transform()->rotation();
-    const Vector3 right = cameraRotation * Vector3::right;
-    const Vector3 up = cameraRotation * Vector3::up;
-    auto quad = [](std::vector<BillboardVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c,
-                   const Vector3& d, Color32 ca, Color32 cb, float v0, float v1) {
-        out.push_back({a.x, a.y, a.z, 0, v0, ca});
-        out.push_back({b.x, b.y, b.z, 1, v0, ca});
-        out.push_back({c.x, c.y, c.z, 1, v1, cb});
-        out.push_back({d.x, d.y, d.z, 0, v1, cb});
-    };
-    for (ParticleSystem* system : ParticleSystem::Enabled()) {
-        if (system->particles().empty()) continue;
-        auto& out = system->additive ? additiveBillboards_ : alphaBillboards_;
-        const Transform* t = system->transform();
-        const bool local = !system->worldSpace;
-        const Matrix4x4 toWorld = local ? Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()) : Matrix4x4::identity;
-        for (const ParticleSystem::Particle& p : system->particles()) {
-            const Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
-            const float half = system->SizeAt(p) * 0.5f;
-            const Vector3 r = right * half, u = up * half;
-            const Color32 color = system->ColorAt(p);
-            quad(out, centre - r + u, centre + r + u, centre + r - u, centre - r - u, color, color, 0, 1);
-        }
-        stats_.particles += system->particleCount();
-    }
-    for (TrailRenderer* trail : TrailRenderer::Enabled()) {
-        const auto& points = trail->points();
-        if (points.size() < 2) continue;
-        auto& out = trail->additive ? additiveBillboards_ : alphaBillboards_;
-        const float now = Time::time();
-        const float life = std::max(trail->time, 1e-4f);
-        auto side = [&](std::size_t i) {
-            const Vector3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
-            const Vector3 toEye = cameraPosition - points[i].position;
-            const float age = std::clamp((now - points[i].born) / life, 0.0f, 1.0f);
-            const float width = trail->startWidth + (trail->endWidth - trail->startWidth) * age;
-            return Vector3::Cross(along, toEye).normalized() * (width * 0.5f);
-        };
-        auto colour = [&](std::size_t i) {
-            const float age = std::clamp((now - points[i].born) / life, 0.0f, 1.0f);
-            return Color32(Color::LerpUnclamped(trail->startColor, trail->endColor, age));
-        };
-        Vector3 previousSide = side(0);
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            const Vector3 nextSide = side(i + 1);
-            const Vector3& a = points[i].position;
-            const Vector3& b = points[i + 1].position;
-            quad(out, a - previousSide, a + previousSide, b + nextSide, b - nextSide, colour(i), colour(i + 1), 0.5f, 0.5f);
-            previousSide = nextSide;
-        }
-    }
-    if (alphaBillboards_.empty() && additiveBillboards_.empty()) return;
+void GLRenderer::DrawBillboards(const DrawList3D& list) {
+    stats_.particles += list.particleCount();
+    if (list.quads(false).empty() && list.quads(true).empty()) return;
+    const DrawList3D::View& view = list.view();
     billboard_.Use();
-    gl::UniformMatrix4fv(billboard_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-    SetLightUniforms(billboard_, cameraPosition);
+    gl::UniformMatrix4fv(billboard_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.data());
+    SetLightUniforms(billboard_, view);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, TextureFor(soft_.get()));
     gl::Uniform1i(billboard_.Uniform("uTexture"), 0);
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
-    FlushBillboards(alphaBillboards_, false);
-    FlushBillboards(additiveBillboards_, true);
+    FlushBillboards(list.quads(false), false);
+    FlushBillboards(list.quads(true), true);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
 }
 
-void GLRenderer::FlushBillboards(std::vector<BillboardVertex>& vertices, bool additive) {
+void GLRenderer::FlushBillboards(const std::vector<BillboardVertex>& vertices, bool additive) {
     if (vertices.empty()) return;
     const std::size_t quads = vertices.size() / 4;
     EnsureQuadIndices(quads);
     gl::BindVertexArray(billboardVao_);
-    Stream(GL_ARRAY_BUFFER, billboardBuffer_, billboardCapacity_, vertices.data(), vertices.size() * sizeof(BillboardVertex));
+    Stream(GL_ARRAY_BUFFER, billboardBuffer_, billboardCapacity_, vertices.data(),
+           vertices.size() * sizeof(BillboardVertex));
     gl::BlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     gl::Uniform1f(billboard_.Uniform("uAdditive"), additive ? 1.0f : 0.0f);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
@@ -693,7 +594,8 @@ void GLRenderer::ReadFrame(RgbImage& out) {
     gl::ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
     out.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* from = &readback_[static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) * 4];
+        const std::uint8_t* from =
+            &readback_[static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) * 4];
         std::uint8_t* to = &out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 3];
         for (int x = 0; x < width_; ++x) {
             to[x * 3] = from[x * 4];

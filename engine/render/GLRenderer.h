@@ -6,32 +6,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math/Color32.h"
-#include "engine/math/Matrix4x4.h"
+#include "engine/render/DrawList3D.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/RgbImage.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
-class Camera;
 class DrawList2D;
 class Mesh;
-class MeshLibrary;
 class Texture;
 
-// What one frame cost the renderer.
-struct FrameStats {
-    int drawCalls = 0;
-    int instances = 0;   // renderers drawn (after culling)
-    int triangles = 0;
-    int particles = 0;
-    double cpuMilliseconds = 0;     // on the main thread: gathering plus the GL calls (with a software GL, its vertex work)
-    double gatherMilliseconds = 0;  // of that, the engine's own part: culling, sorting, filling buffers
-};
-
-// Draws frames with GL: the scene as each camera sees it, then the 2D overlay; reads frames back.
-// Renderers sharing a mesh become one instanced draw; every particle and trail one or two draws;
-// the overlay one draw per texture and clip change. Needs a current context (the back-end's).
+// Draws frames with GL: each camera's DrawList3D, then the 2D overlay; reads frames back. It only
+// uploads and draws: each mesh batch is one instanced draw; every particle and trail one or two
+// draws; the overlay one draw per texture and clip change. Needs a current context (the back-end's).
 class GLRenderer {
 public:
     explicit GLRenderer(bool embedded);  // embedded: an OpenGL ES context
@@ -44,7 +32,7 @@ public:
 
     // A frame
     void BeginFrame(unsigned framebuffer, int width, int height);
-    void DrawCamera(const Camera& camera, MeshLibrary& library);
+    void DrawScene(const DrawList3D& list);  // one camera's view, as the render front gathered it
     void ClearWithoutCamera();
     void DrawOverlay(const DrawList2D& list);
     void EndFrame();  // lets go of what went unused for a while
@@ -64,40 +52,24 @@ private:
     };
     struct GpuTexture {
         unsigned id = 0;
-        std::uint64_t serial = 0, revision = 0;
+        std::uint64_t revision = 0;
         std::int64_t lastUsed = 0;
-    };
-    struct Instance {
-        float rows[12];  // the first three rows of the object's matrix
-        Color32 tint;
-    };
-    struct DrawItem {
-        std::uint64_t meshId;
-        const Mesh* mesh;
-        Instance instance;
-    };
-    struct BillboardVertex {
-        float x, y, z, u, v;
-        Color32 color;
     };
 
     bool BuildPrograms(bool embedded);
     GpuMesh& Upload(const Mesh& mesh, bool instanced);
     unsigned TextureFor(const Texture* texture);
-    void DrawSky(const Matrix4x4& viewProjection, const Vector3& cameraPosition);
-    void DrawWater(const Matrix4x4& viewProjection, const Vector3& cameraPosition);
-    void DrawBillboards(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& cameraPosition);
-    void FlushBillboards(std::vector<BillboardVertex>& vertices, bool additive);
-    void SetLightUniforms(const ShaderProgram& program, const Vector3& cameraPosition);
+    void DrawSky(const DrawList3D::View& view);
+    void DrawWater(const DrawList3D& list);
+    void DrawBillboards(const DrawList3D& list);
+    void FlushBillboards(const std::vector<BillboardVertex>& vertices, bool additive);
+    void SetLightUniforms(const ShaderProgram& program, const DrawList3D::View& view);
     void EnsureQuadIndices(std::size_t quads);
 
     std::string error_;
     ShaderProgram lit_, water_, sky_, billboard_, overlay_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
-    std::unordered_map<const Texture*, GpuTexture> textures_;
-    std::vector<DrawItem> items_;
-    std::vector<Instance> instances_;
-    std::vector<BillboardVertex> alphaBillboards_, additiveBillboards_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;  // by serial, as meshes are by id
     std::vector<std::uint8_t> readback_;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;

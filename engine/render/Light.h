@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Listed.h"
 #include "engine/math/Color.h"
 
 namespace engine {
 
 // The scene's directional light (sun or moon), shining along its object's forward. One is used:
-// the first enabled. Scene fields: "color", "intensity".
-class Light final : public Behaviour {
+// the first enabled in scene order (the order lights were made), whichever others are switched off
+// and on. Scene fields: "color", "intensity".
+class Light final : public Behaviour, public Listed<Light> {
 public:
     static void Describe(TypeInfo<Light>& t);
     void OnEnable() override;
@@ -19,9 +21,6 @@ public:
 
     Color color = Color(1.0f, 0.96f, 0.88f);
     float intensity = 1;
-
-private:
-    int slot_ = -1;
 };
 
 }  // namespace engine

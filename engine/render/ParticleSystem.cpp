@@ -6,18 +6,9 @@
 #include "engine/core/Describe.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/render/ComponentList.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
-namespace {
-
-ComponentList<ParticleSystem>& List() {
-    static ComponentList<ParticleSystem> list;
-    return list;
-}
-
-}  // namespace
-
 void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
     t.Field("playOnAwake", &ParticleSystem::playOnAwake);
     t.Field("looping", &ParticleSystem::looping);
@@ -49,9 +40,8 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { List().Add(this, slot_); }
-void ParticleSystem::OnDisable() { List().Remove(slot_); }
-const std::vector<ParticleSystem*>& ParticleSystem::Enabled() { return List().items(); }
+void ParticleSystem::OnEnable() { List(); }
+void ParticleSystem::OnDisable() { Unlist(); }
 
 void ParticleSystem::Play() {
     if (emitting_) return;
@@ -59,7 +49,8 @@ void ParticleSystem::Play() {
     cycleTime_ = 0;
     emitDebt_ = 0;
     nextBurst_ = 0;
-    std::sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::sort(bursts.begin(), bursts.end(),
+              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
 }
 
 void ParticleSystem::Stop() { emitting_ = false; }
@@ -72,7 +63,7 @@ void ParticleSystem::Spawn(int count) {
     const Transform* t = transform();
     const Vector3 origin = worldSpace ? t->position() : Vector3::zero;
     const Quaternion rotation = worldSpace ? t->rotation() : Quaternion::identity;
-    const float spread = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * 3.14159265f / 180.0f);
+    const float spread = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
     for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(maxParticles); ++i) {
         const Vector2 disc = Random::insideUnitCircle();
         const Vector3 local = Vector3(disc.x * spread, disc.y * spread, 1).normalized();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Listed.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/ParticleBurst.h"
@@ -16,7 +17,7 @@ namespace engine {
 // Scene fields: "playOnAwake", "looping", "duration", "emissionRate", "bursts", "startLifetime",
 // "startSpeed", "speedVariation", "startSize", "endSize", "startColor", "endColor",
 // "gravityModifier", "shapeAngle", "shapeRadius", "maxParticles", "worldSpace", "additive".
-class ParticleSystem final : public Behaviour {
+class ParticleSystem final : public Behaviour, public Listed<ParticleSystem> {
 public:
     struct Particle {
         Vector3 position;  // world space, or the object's space when not worldSpace
@@ -44,7 +45,6 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     float SizeAt(const Particle& p) const;
     Color ColorAt(const Particle& p) const;
-    static const std::vector<ParticleSystem*>& Enabled();
 
     bool playOnAwake = true;
     bool looping = true;
@@ -73,7 +73,6 @@ private:
     float cycleTime_ = 0;
     float emitDebt_ = 0;
     std::size_t nextBurst_ = 0;
-    int slot_ = -1;
 };
 
 }  // namespace engine

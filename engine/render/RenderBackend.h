@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace engine {
+#include "engine/render/RenderBackendKind.h"
 
-enum class RenderBackendKind { Null, Offscreen, Window };
+namespace engine {
 
 // Where frames go: a window, an offscreen framebuffer, or nowhere. Chosen once at start by the
 // RenderSystem; components never see it. Back-ends with GL have a current context once made.
@@ -14,7 +14,7 @@ public:
 
     virtual RenderBackendKind kind() const = 0;
     virtual bool HasGL() const { return false; }
-    virtual bool IsEmbedded() const { return false; }  // an OpenGL ES context: shaders say "300 es"
+    virtual bool IsEmbedded() const { return false; }   // an OpenGL ES context: shaders say "300 es"
     virtual unsigned framebuffer() const { return 0; }  // the GL framebuffer frames are drawn into
     virtual int width() const = 0;
     virtual int height() const = 0;

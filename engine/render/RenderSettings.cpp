@@ -1,7 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
 #include "engine/core/Describe.h"
-#include "engine/render/ComponentList.h"
 
 namespace engine {
 
@@ -12,9 +11,19 @@ struct EnumNames<RenderLook> {
 
 namespace {
 
-ComponentList<RenderSettings>& List() {
-    static ComponentList<RenderSettings> list;
-    return list;
+// Each field with its place in an Environment, listed once for reading, filling and copying.
+template <class F>
+void ForEachField(F&& f) {
+    f("ambientLight", &RenderSettings::ambientLight, &Environment::ambientLight);
+    f("skyTopColor", &RenderSettings::skyTopColor, &Environment::skyTopColor);
+    f("skyHorizonColor", &RenderSettings::skyHorizonColor, &Environment::skyHorizonColor);
+    f("skyGroundColor", &RenderSettings::skyGroundColor, &Environment::skyGroundColor);
+    f("fog", &RenderSettings::fog, &Environment::fog);
+    f("fogColor", &RenderSettings::fogColor, &Environment::fogColor);
+    f("fogStartDistance", &RenderSettings::fogStartDistance, &Environment::fogStartDistance);
+    f("fogEndDistance", &RenderSettings::fogEndDistance, &Environment::fogEndDistance);
+    f("emissionStrength", &RenderSettings::emissionStrength, &Environment::emissionStrength);
+    f("lightScale", &RenderSettings::lightScale, &Environment::lightScale);
 }
 
 }  // namespace
@@ -45,18 +54,11 @@ Environment Environment::For(RenderLook look) {
     return e;
 }
 
+RenderSettings::RenderSettings() { Assign(Environment::For(RenderLook::Day)); }
+
 void RenderSettings::Describe(TypeInfo<RenderSettings>& t) {
     t.Field("look", &RenderSettings::look);
-    t.Field("ambientLight", &RenderSettings::ambientLight);
-    t.Field("skyTopColor", &RenderSettings::skyTopColor);
-    t.Field("skyHorizonColor", &RenderSettings::skyHorizonColor);
-    t.Field("skyGroundColor", &RenderSettings::skyGroundColor);
-    t.Field("fog", &RenderSettings::fog);
-    t.Field("fogColor", &RenderSettings::fogColor);
-    t.Field("fogStartDistance", &RenderSettings::fogStartDistance);
-    t.Field("fogEndDistance", &RenderSettings::fogEndDistance);
-    t.Field("emissionStrength", &RenderSettings::emissionStrength);
-    t.Field("lightScale", &RenderSettings::lightScale);
+    ForEachField([&](const char* name, auto field, auto) { t.Field(name, field); });
 }
 
 void RenderSettings::Awake() {
@@ -64,28 +66,13 @@ void RenderSettings::Awake() {
     // Fields still at the day defaults were not given: they take the look's values.
     const Environment day = Environment::For(RenderLook::Day);
     const Environment other = Environment::For(look);
-    if (ambientLight == day.ambientLight) ambientLight = other.ambientLight;
-    if (skyTopColor == day.skyTopColor) skyTopColor = other.skyTopColor;
-    if (skyHorizonColor == day.skyHorizonColor) skyHorizonColor = other.skyHorizonColor;
-    if (skyGroundColor == day.skyGroundColor) skyGroundColor = other.skyGroundColor;
-    if (fogColor == day.fogColor) fogColor = other.fogColor;
-    if (fogStartDistance == day.fogStartDistance) fogStartDistance = other.fogStartDistance;
-    if (fogEndDistance == day.fogEndDistance) fogEndDistance = other.fogEndDistance;
-    if (emissionStrength == day.emissionStrength) emissionStrength = other.emissionStrength;
-    if (lightScale == day.lightScale) lightScale = other.lightScale;
+    ForEachField([&](const char*, auto field, auto value) {
+        if (this->*field == day.*value) this->*field = other.*value;
+    });
 }
 
 void RenderSettings::Assign(const Environment& e) {
-    ambientLight = e.ambientLight;
-    skyTopColor = e.skyTopColor;
-    skyHorizonColor = e.skyHorizonColor;
-    skyGroundColor = e.skyGroundColor;
-    fog = e.fog;
-    fogColor = e.fogColor;
-    fogStartDistance = e.fogStartDistance;
-    fogEndDistance = e.fogEndDistance;
-    emissionStrength = e.emissionStrength;
-    lightScale = e.lightScale;
+    ForEachField([&](const char*, auto field, auto value) { this->*field = e.*value; });
 }
 
 void RenderSettings::ApplyLook(RenderLook value) {
@@ -95,24 +82,15 @@ void RenderSettings::ApplyLook(RenderLook value) {
 
 Environment RenderSettings::values() const {
     Environment e;
-    e.ambientLight = ambientLight;
-    e.skyTopColor = skyTopColor;
-    e.skyHorizonColor = skyHorizonColor;
-    e.skyGroundColor = skyGroundColor;
-    e.fog = fog;
-    e.fogColor = fogColor;
-    e.fogStartDistance = fogStartDistance;
-    e.fogEndDistance = fogEndDistance;
-    e.emissionStrength = emissionStrength;
-    e.lightScale = lightScale;
+    ForEachField([&](const char*, auto field, auto value) { e.*value = this->*field; });
     return e;
 }
 
-void RenderSettings::OnEnable() { List().Add(this, slot_); }
-void RenderSettings::OnDisable() { List().Remove(slot_); }
+void RenderSettings::OnEnable() { List(); }
+void RenderSettings::OnDisable() { Unlist(); }
 
 Environment RenderSettings::Current() {
-    return List().items().empty() ? Environment::For(RenderLook::Day) : List().items().front()->values();
+    return Enabled().empty() ? Environment::For(RenderLook::Day) : Enabled().front()->values();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Listed.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -25,12 +26,13 @@ struct Environment {
 
 // The scene's light and air: ambient light, sky gradient, linear fog, and how strongly emissive
 // parts (windows, lamps) glow. "look" picks the day or the night values for every field the file
-// leaves at its day default; fields given in the file win. The first enabled one counts; without
-// one the day look applies. Scene fields: "look", "ambientLight", "skyTopColor", "skyHorizonColor",
+// leaves at its day default; fields given in the file win. The first enabled one in scene order counts;
+// without one the day look applies. Scene fields: "look", "ambientLight", "skyTopColor", "skyHorizonColor",
 // "skyGroundColor", "fog", "fogColor", "fogStartDistance", "fogEndDistance", "emissionStrength",
 // "lightScale" (multiplies the Light's intensity).
-class RenderSettings final : public Behaviour {
+class RenderSettings final : public Behaviour, public Listed<RenderSettings> {
 public:
+    RenderSettings();
     static void Describe(TypeInfo<RenderSettings>& t);
     void Awake() override;
     void OnEnable() override;
@@ -40,21 +42,21 @@ public:
     void ApplyLook(RenderLook look);  // sets every field to that look's values
     Environment values() const;
 
+    // Every field but look starts at the day look's value.
     RenderLook look = RenderLook::Day;
-    Color ambientLight = Environment::For(RenderLook::Day).ambientLight;
-    Color skyTopColor = Environment::For(RenderLook::Day).skyTopColor;
-    Color skyHorizonColor = Environment::For(RenderLook::Day).skyHorizonColor;
-    Color skyGroundColor = Environment::For(RenderLook::Day).skyGroundColor;
+    Color ambientLight;
+    Color skyTopColor;
+    Color skyHorizonColor;
+    Color skyGroundColor;
     bool fog = true;
-    Color fogColor = Environment::For(RenderLook::Day).fogColor;
-    float fogStartDistance = Environment::For(RenderLook::Day).fogStartDistance;
-    float fogEndDistance = Environment::For(RenderLook::Day).fogEndDistance;
-    float emissionStrength = Environment::For(RenderLook::Day).emissionStrength;
-    float lightScale = Environment::For(RenderLook::Day).lightScale;
+    Color fogColor;
+    float fogStartDistance = 0;
+    float fogEndDistance = 0;
+    float emissionStrength = 0;
+    float lightScale = 1;
 
 private:
     void Assign(const Environment& e);
-    int slot_ = -1;
 };
 
 }  // namespace engine

@@ -7,10 +7,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList3D.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RgbImage.h"
+#include "engine/render/SceneGatherer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowBackend.h"
 
@@ -25,15 +30,22 @@ double MillisecondsSince(WallClock::time_point start) {
 
 const char* KindName(RenderBackendKind kind) {
     switch (kind) {
-        case RenderBackendKind::Window: return "window";
-        case RenderBackendKind::Offscreen: return "offscreen";
-        default: return "null";
+        case RenderBackendKind::Window:
+            return "window";
+        case RenderBackendKind::Offscreen:
+            return "offscreen";
+        default:
+            return "null";
     }
 }
 
 }  // namespace
 
-RenderSystem::RenderSystem(const Options& options) : meshes_(ContentPaths(options.content, options.generatedContent)), frameTimes_(options.frameTimes) {
+RenderSystem::RenderSystem(const Options& options)
+    : meshes_(std::make_unique<MeshLibrary>(ContentPaths(options.content, options.generatedContent))),
+      gatherer_(std::make_unique<SceneGatherer>()),
+      scene_(std::make_unique<DrawList3D>()),
+      frameTimes_(options.frameTimes) {
     std::string error;
     if (options.backend == RenderBackendKind::Window) {
         WindowBackend::Options w;
@@ -70,6 +82,8 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() { return current_; }
 
+RenderBackendKind RenderSystem::backend() const { return backend_->kind(); }
+
 void RenderSystem::OnFrameBegin() {
     backend_->PumpEvents();
     if (backend_->closeRequested() && Engine::HasCurrent()) Engine::Current().RequestQuit();
@@ -84,9 +98,15 @@ void RenderSystem::OnRender() {
     // Cameras by depth; few, so a small sort each frame.
     static std::vector<Camera*> cameras;
     cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cameras.empty()) renderer_->ClearWithoutCamera();
-    for (Camera* camera : cameras) renderer_->DrawCamera(*camera, meshes_);
+    for (Camera* camera : cameras) {
+        const auto gatherStart = WallClock::now();
+        gatherer_->Gather(*camera, *meshes_, *scene_);
+        renderer_->stats().gatherMilliseconds += MillisecondsSince(gatherStart);
+        renderer_->DrawScene(*scene_);
+    }
     frameDrawn_ = true;
     frameCpu_ += MillisecondsSince(start);
 }

@@ -6,12 +6,17 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/GLRenderer.h"
-#include "engine/render/MeshLibrary.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RgbImage.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderBackendKind.h"
 
 namespace engine {
+
+class DrawList3D;
+class GLRenderer;
+class MeshLibrary;
+class RenderBackend;
+class SceneGatherer;
+struct RgbImage;
 
 // Draws the frame: the scene at OnRender (every enabled camera by depth), the 2D overlay on top at
 // OnGUIEnd, and shows it at OnEndOfFrame, so end-of-frame routines can still read the finished
@@ -56,11 +61,11 @@ public:
     void Finish();  // waits until the GL has drawn everything (benchmarks)
 
     // Queries
-    RenderBackendKind backend() const { return backend_->kind(); }
+    RenderBackendKind backend() const;
     bool hasPicture() const { return renderer_ != nullptr; }
     const FrameStats& lastFrame() const { return lastFrame_; }
     int drawCalls() const { return lastFrame_.drawCalls; }
-    MeshLibrary& meshes() { return meshes_; }
+    MeshLibrary& meshes() { return *meshes_; }
     void SetFrameTimes(bool on) { frameTimes_ = on; }
 
 private:
@@ -69,7 +74,9 @@ private:
     static inline RenderSystem* current_ = nullptr;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<GLRenderer> renderer_;
-    MeshLibrary meshes_;
+    std::unique_ptr<MeshLibrary> meshes_;
+    std::unique_ptr<SceneGatherer> gatherer_;
+    std::unique_ptr<DrawList3D> scene_;
     FrameStats lastFrame_;
     std::filesystem::path screenshotFile_;
     bool frameDrawn_ = false;

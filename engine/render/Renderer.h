@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Listed.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class MeshLibrary;
 
 // Something drawn with the lit flat-shaded material: a mesh placed by its object's transform and
 // tinted by color. Renderers that share a mesh are drawn together in one instanced draw.
-class Renderer : public Behaviour {
+class Renderer : public Behaviour, public Listed<Renderer> {
 public:
     // Callbacks
     void OnEnable() override;
@@ -21,12 +22,7 @@ public:
     // For the render system: the mesh to draw now, made or looked up on first use.
     virtual const Mesh* ResolveMesh(MeshLibrary& library) = 0;
 
-    static const std::vector<Renderer*>& Enabled();
-
     Color color = Color::white;  // multiplies the mesh's own colours
-
-private:
-    int slot_ = -1;
 };
 
 }  // namespace engine

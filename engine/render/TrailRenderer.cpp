@@ -2,18 +2,8 @@
 
 #include "engine/core/Describe.h"
 #include "engine/core/Time.h"
-#include "engine/render/ComponentList.h"
 
 namespace engine {
-namespace {
-
-ComponentList<TrailRenderer>& List() {
-    static ComponentList<TrailRenderer> list;
-    return list;
-}
-
-}  // namespace
-
 void TrailRenderer::Describe(TypeInfo<TrailRenderer>& t) {
     t.Field("time", &TrailRenderer::time);
     t.Field("startWidth", &TrailRenderer::startWidth);
@@ -27,9 +17,8 @@ void TrailRenderer::Describe(TypeInfo<TrailRenderer>& t) {
 }
 
 void TrailRenderer::Awake() { points_.reserve(kMaxPoints); }
-void TrailRenderer::OnEnable() { List().Add(this, slot_); }
-void TrailRenderer::OnDisable() { List().Remove(slot_); }
-const std::vector<TrailRenderer*>& TrailRenderer::Enabled() { return List().items(); }
+void TrailRenderer::OnEnable() { List(); }
+void TrailRenderer::OnDisable() { Unlist(); }
 
 void TrailRenderer::LateUpdate() {
     const float now = Time::time();

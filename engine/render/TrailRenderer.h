@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Listed.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -12,7 +13,7 @@ namespace engine {
 // last time seconds, facing the camera, narrowing and fading from start to end. Points are kept
 // after LateUpdate on the scaled clock. Scene fields: "time", "startWidth", "endWidth",
 // "startColor", "endColor", "minVertexDistance", "emitting", "additive".
-class TrailRenderer final : public Behaviour {
+class TrailRenderer final : public Behaviour, public Listed<TrailRenderer> {
 public:
     struct Point {
         Vector3 position;
@@ -29,7 +30,6 @@ public:
     void Clear() { points_.clear(); }
     // Oldest first.
     const std::vector<Point>& points() const { return points_; }
-    static const std::vector<TrailRenderer*>& Enabled();
 
     float time = 1;
     float startWidth = 1;
@@ -42,7 +42,6 @@ public:
 
 private:
     std::vector<Point> points_;
-    int slot_ = -1;
 };
 
 }  // namespace engine

@@ -3,20 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Describe.h"
-#include "engine/render/ComponentList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace engine {
-namespace {
-
-ComponentList<WaterRenderer>& List() {
-    static ComponentList<WaterRenderer> list;
-    return list;
-}
-
-}  // namespace
-
 void WaterRenderer::Describe(TypeInfo<WaterRenderer>& t) {
     t.Field("size", &WaterRenderer::size);
     t.Field("resolution", &WaterRenderer::resolution);
@@ -26,9 +16,8 @@ void WaterRenderer::Describe(TypeInfo<WaterRenderer>& t) {
     t.Field("waveSpeed", &WaterRenderer::waveSpeed);
 }
 
-void WaterRenderer::OnEnable() { List().Add(this, slot_); }
-void WaterRenderer::OnDisable() { List().Remove(slot_); }
-const std::vector<WaterRenderer*>& WaterRenderer::Enabled() { return List().items(); }
+void WaterRenderer::OnEnable() { List(); }
+void WaterRenderer::OnDisable() { Unlist(); }
 
 const Mesh& WaterRenderer::GetMesh() {
     if (mesh_) return *mesh_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Listed.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -14,14 +15,13 @@ class Mesh;
 // A sea: a grid centred on the object, moved by waves in the water material, flat-shaded.
 // Scene fields: "size" (x by z metres), "resolution" (cells along a side), "color", "waveHeight",
 // "waveLength", "waveSpeed".
-class WaterRenderer final : public Behaviour {
+class WaterRenderer final : public Behaviour, public Listed<WaterRenderer> {
 public:
     static void Describe(TypeInfo<WaterRenderer>& t);
     void OnEnable() override;
     void OnDisable() override;
 
     const Mesh& GetMesh();  // built on first use
-    static const std::vector<WaterRenderer*>& Enabled();
 
     Vector3 size = Vector3(2000, 0, 2000);
     int resolution = 48;
@@ -32,7 +32,6 @@ public:
 
 private:
     std::shared_ptr<Mesh> mesh_;
-    int slot_ = -1;
 };
 
 }  // namespace engine

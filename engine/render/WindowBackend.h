@@ -11,7 +11,8 @@ struct SDL_Window;
 namespace engine {
 
 // An SDL2 window with an OpenGL 3.3 core context. Swaps at Present, paced by vsync when asked.
-// It pumps the window's events for now: closing asks the run to end, resizing changes the size.
+// It drains SDL's event queue each frame: closing asks the run to end, resizing changes the size;
+// the input layer sees the same events through its own event watch.
 class WindowBackend final : public RenderBackend {
 public:
     struct Options {
