@@ -30,7 +30,8 @@ bool TouchScreenVal::OnTouchPress() {
         const Touch touch = Input::GetTouch(i);
         if (!Inside(touch.position)) continue;
         Slide(touch.position);
-        if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Stationary) pressed = true;
+        // Held, moving or not: a thumb sliding on the fire area keeps firing.
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) pressed = true;
     }
     return pressed;
 }

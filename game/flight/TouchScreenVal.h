@@ -12,7 +12,7 @@ public:
     TouchScreenVal() = default;
     explicit TouchScreenVal(engine::Rect area);
 
-    // True when a touch inside has just begun or rests there.
+    // True while a touch inside is held: begun, resting or moving.
     bool OnTouchPress();
     // The drag of the last touch inside since its anchor, y growing downward. With smooth, the
     // anchor follows the finger half way each frame, so a finger at rest lets the drag halve.
