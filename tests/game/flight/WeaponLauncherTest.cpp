@@ -569,8 +569,15 @@ TEST_F(WeaponLauncherTest, AnIndexOutsideTheListOrAnEmptyEntryGivesNoWeapon) {
         EXPECT_EQ(only->Ammo, c.found ? ammo - 1 : ammo);
     }
     world.log().Clear();
-    controller->LaunchWeapon(7);
-    EXPECT_TRUE(world.log().Contains("WeaponController on 'Jet': no weapon at index 7"));
+    // An AI pilot asks every frame it aims: one line for the object, not one per frame.
+    auto* unarmed = GameObject::Create("Flak")->AddComponent<WeaponController>();
+    for (int frame = 0; frame < 60; ++frame) {
+        controller->LaunchWeapon(7);
+        unarmed->LaunchWeapon(0);
+        world.Step();
+    }
+    EXPECT_EQ(world.log().Lines(), (std::vector<std::string>{"WeaponController on 'Jet': no weapon at index 7 of 2",
+                                                             "WeaponController on 'Flak': no weapon at index 0 of 0"}));
     EXPECT_EQ(controller->GetCurrentWeapon(), nullptr);
 }
 
