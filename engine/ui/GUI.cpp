@@ -25,6 +25,7 @@ void GUI::BeginFrame() {
     matrix = Matrix4x4::identity;
     skin = GUISkin();
     clickTaken_ = false;
+    buttonAreas_.clear();
 }
 
 void GUI::Label(const Rect& position, std::string_view text) { Label(position, text, skin.label); }
@@ -72,6 +73,15 @@ void GUI::DrawTextureWithTexCoords(const Rect& position, const Texture* texture,
 }
 
 bool GUI::ButtonBehaviour(const Rect& position, bool& hovered, bool& held) {
+    Corners& area = buttonAreas_.emplace_back();
+    const Vector2 local[4] = {{position.xMin(), position.yMin()},
+                              {position.xMax(), position.yMin()},
+                              {position.xMax(), position.yMax()},
+                              {position.xMin(), position.yMax()}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p = matrix.MultiplyPoint3x4(Vector3(local[i].x, local[i].y, 0));
+        area[static_cast<std::size_t>(i)] = Vector2(p.x, p.y);
+    }
     const Matrix4x4 inverse = matrix.inverse();
     hovered = position.Contains(ToGuiLocal(inverse, UIPointer::guiPosition()));
     const bool pressedInside = position.Contains(ToGuiLocal(inverse, UIPointer::guiPressPosition()));

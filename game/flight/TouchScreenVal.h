@@ -7,6 +7,7 @@ namespace game {
 
 // A screen rectangle that reads the touches inside it: presses, drags and the last position as a
 // fraction. Touch positions are pixels from the bottom left; every edge of the area counts as inside.
+// A touch that began on an interface element is the interface's and is left alone while it lasts.
 class TouchScreenVal {
 public:
     TouchScreenVal() = default;
