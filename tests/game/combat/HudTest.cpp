@@ -411,7 +411,7 @@ TEST(HudWithWeaponsTest, SwitchWeaponStepsTheSelectorOfTheFlightModelOnItsObject
         selector->WeaponLists.emplace_back(launcher);
     }
     selector->SwitchWeapon();
-    if (selector->CurrentWeapon != 1) GTEST_SKIP() << "WeaponController.SwitchWeapon does nothing in this build yet";
+    ASSERT_EQ(selector->CurrentWeapon, 1) << "the selector moves to its second weapon";
     selector->CurrentWeapon = 0;
 
     model->WeaponControl = selector;
