@@ -38,6 +38,17 @@ void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& sty
     settings.alignment = style.alignment;
     settings.wrap = style.wordWrap;
     settings.color = style.textColor * color;
+    if (style.plate.a > 0) {
+        const Vector2 ink = TextLayout::Measure(text, settings, position.width);
+        const auto column = static_cast<int>(style.alignment) % 3;  // left, centre, right
+        const auto row = static_cast<int>(style.alignment) / 3;     // upper, middle, lower
+        const float x = position.x + (position.width - ink.x) * 0.5f * static_cast<float>(column);
+        const float y = position.y + (position.height - ink.y) * 0.5f * static_cast<float>(row);
+        const float pad = static_cast<float>(style.fontSize) * 0.15f;
+        Color plate = style.plate;
+        plate.a *= color.a;
+        Quad(nullptr, Rect(x - pad, y - pad * 0.5f, ink.x + 2 * pad, ink.y + pad), 0, 0, 1, 1, plate);
+    }
     TextLayout::Draw(Overlay::List(), text, settings, position.size(),
                      matrix * Matrix4x4::Translate(Vector3(position.x, position.y, 0)));
 }
