@@ -161,7 +161,8 @@ void GameUI::DrawFlight() {
     if (launcher->Icon) GUI::DrawTexture(Rect(F(W - 220), F(H - 220), 200, 200), launcher->Icon);
     label.alignment = TextAnchor::UpperRight;
     if (launcher->InfinityAmmo) return;
-    const Rect ammoBox(F(W - 230), F(H - 260), 200, 30);
+    // Left of the weapon button, level with its foot: above the icon it sat on the CAMERA button.
+    const Rect ammoBox(F(W - 430), F(H - 70), 200, 50);
     Line text;
     if (launcher->Ammo < 1 && launcher->ReloadingProcess > 0) {
         text << "Reloading " << std::floor((1.0f - launcher->ReloadingProcess) * 100.0f) << "%";
