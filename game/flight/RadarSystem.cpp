@@ -64,6 +64,9 @@ void RadarSystem::Update() {
             inposition = Vector2(halfW - Size * 0.5f + offset.x, h - Size + offset.y);
             break;
     }
+    // Kept whole on the screen, whatever the offsets and the window's size.
+    inposition.x = std::clamp(inposition.x, 0.0f, std::max(0.0f, w - Size));
+    inposition.y = std::clamp(inposition.y, 0.0f, std::max(0.0f, h - Size));
 }
 
 Vector2 RadarSystem::WorldToRadar(const Vector3& position) const {
@@ -112,11 +115,14 @@ void RadarSystem::OnGUI() {
     const float heading = transform()->eulerAngles().y;
     const Vector2 middle = centre();
 
+    // The map and its rose turn together, so N always points north on it: heading-up with MapRotation,
+    // north-up (rose upright) without. The frame stays upright and so never leaves the screen.
     if (MapRotation) engine::GUIUtility::RotateAroundPivot(-heading, middle);
+    const engine::Matrix4x4 map = GUI::matrix;
     DrawDots();
+    GUI::matrix = before;
     if (NavBG) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBG);
-    // With MapRotation the two turns cancel and the compass stays upright; without, it turns with the heading.
-    engine::GUIUtility::RotateAroundPivot(heading, middle);
+    GUI::matrix = map;
     if (NavCompass) {
         const float w = static_cast<float>(NavCompass->width()), h = static_cast<float>(NavCompass->height());
         GUI::DrawTexture(Rect(middle.x - w * 0.5f, middle.y - h * 0.5f, w, h), NavCompass);

@@ -56,10 +56,11 @@ TEST(RadarTest, PlacedByItsAlignment) {
     auto* radar = GameObject::Create("Radar")->AddComponent<RadarSystem>();
     radar->Size = 200;
     radar->PositionOffset = Vector2(10, 5);
+    // Offsets that would push it past the right or bottom edge stop at the edge.
     const PlacementCase cases[] = {
-        {Alignment::None, {10, 5}},         {Alignment::LeftTop, {10, 5}},      {Alignment::RightTop, {1091, 5}},
-        {Alignment::LeftBot, {10, 525}},    {Alignment::RightBot, {1091, 525}}, {Alignment::MiddleTop, {550, 205}},
-        {Alignment::MiddleBot, {550, 525}},
+        {Alignment::None, {10, 5}},         {Alignment::LeftTop, {10, 5}},      {Alignment::RightTop, {1081, 5}},
+        {Alignment::LeftBot, {10, 520}},    {Alignment::RightBot, {1081, 520}}, {Alignment::MiddleTop, {550, 205}},
+        {Alignment::MiddleBot, {550, 520}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
@@ -67,6 +68,23 @@ TEST(RadarTest, PlacedByItsAlignment) {
         world.Step();
         ExpectNear(radar->inposition, c.corner);
     }
+}
+
+TEST(RadarTest, StaysWholeOnAScreenTooSmallForItsOffsets) {
+    testing_support::TestWorld::Options options;
+    options.width = 640;
+    options.height = 360;
+    testing_support::TestWorld world(options);
+    auto* radar = GameObject::Create("Radar")->AddComponent<RadarSystem>();
+    radar->Size = 300;
+    radar->PositionAlignment = Alignment::LeftBot;
+    radar->PositionOffset = Vector2(-20, -90);  // the jet's: 90 px above the bottom, which is above the top here
+    world.Step();
+    ExpectNear(radar->inposition, Vector2(0, 0));
+    radar->PositionAlignment = Alignment::RightBot;
+    radar->PositionOffset = Vector2(40, 40);
+    world.Step();
+    ExpectNear(radar->inposition, Vector2(340, 60));
 }
 
 struct MappingCase {
@@ -186,9 +204,9 @@ struct HeadingCase {
     float backgroundTurn;
 };
 
-TEST(RadarTest, HeadingUpTurnsTheMapAndKeepsTheCompassUpright) {
+TEST(RadarTest, TheRoseTurnsWithTheMapAndTheFrameStaysUpright) {
     const HeadingCase cases[] = {
-        {false, {0, -50}, 90, 0}, {true, {-50, 0}, 0, -90},  // facing east, north is to the left
+        {false, {0, -50}, 0, 0}, {true, {-50, 0}, -90, 0},  // facing east, north (and N) is to the left
     };
     for (const HeadingCase& c : cases) {
         SCOPED_TRACE(c.mapRotation ? "heading up" : "north up");
