@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Describe.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
 #include "engine/ui/TextureField.h"
+#include "game/flight/HudSpace.h"
 
 namespace game {
 
@@ -38,8 +38,9 @@ void RadarSystem::Update() {
     if (!Player) Player = gameObject();
     if (Scale <= 0) Scale = 1;
 
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float halfW = static_cast<float>(engine::Screen::width() / 2);
+    // Placed in the HUD's space, which is scaled to the window as the rest of the flight display.
+    const float w = static_cast<float>(HudSpace::Width()), h = static_cast<float>(HudSpace::Height());
+    const float halfW = static_cast<float>(HudSpace::Width() / 2);
     const Vector2 offset = PositionOffset;
     switch (PositionAlignment) {
         case Alignment::None:
@@ -111,6 +112,7 @@ void RadarSystem::DrawDots() {
 void RadarSystem::OnGUI() {
     if (!Show) return;
     GUI::color = engine::Color(ColorMult.r, ColorMult.g, ColorMult.b, Alpha);
+    const HudSpace space;
     const engine::Matrix4x4 before = GUI::matrix;
     const float heading = transform()->eulerAngles().y;
     const Vector2 middle = centre();

@@ -78,13 +78,20 @@ TEST(RadarTest, StaysWholeOnAScreenTooSmallForItsOffsets) {
     auto* radar = GameObject::Create("Radar")->AddComponent<RadarSystem>();
     radar->Size = 300;
     radar->PositionAlignment = Alignment::LeftBot;
-    radar->PositionOffset = Vector2(-20, -90);  // the jet's: 90 px above the bottom, which is above the top here
+    radar->PositionOffset = Vector2(-20, -90);
     world.Step();
-    ExpectNear(radar->inposition, Vector2(0, 0));
+    // In the HUD's space, 1280 x 720 here at half scale: left of the edge is pulled back onto it.
+    ExpectNear(radar->inposition, Vector2(0, 330));
     radar->PositionAlignment = Alignment::RightBot;
     radar->PositionOffset = Vector2(40, 40);
     world.Step();
-    ExpectNear(radar->inposition, Vector2(340, 60));
+    ExpectNear(radar->inposition, Vector2(980, 420));
+    ASSERT_TRUE(radar->NavBG == nullptr);
+    radar->NavBG = std::make_shared<Texture>(8, 8);
+    world.Step();
+    const Quad frame = QuadsOf(radar->NavBG).at(0);
+    ExpectNear(frame.corners[0].position, Vector2(490, 210), 1e-2f);  // drawn at half scale: on the screen
+    EXPECT_NEAR(frame.width(), 150, 1e-2f);
 }
 
 struct MappingCase {
