@@ -119,7 +119,11 @@ void RadarSystem::OnGUI() {
 
     // The map and its rose turn together, so N always points north on it: heading-up with MapRotation,
     // north-up (rose upright) without. The frame stays upright and so never leaves the screen.
-    if (MapRotation) engine::GUIUtility::RotateAroundPivot(-heading, middle);
+    if (MapRotation) {
+        // The pivot is in screen pixels, and the HUD's space is scaled: turn about the centre as drawn.
+        const engine::Vector3 pivot = GUI::matrix.MultiplyPoint3x4(engine::Vector3(middle.x, middle.y, 0));
+        engine::GUIUtility::RotateAroundPivot(-heading, Vector2(pivot.x, pivot.y));
+    }
     const engine::Matrix4x4 map = GUI::matrix;
     DrawDots();
     GUI::matrix = before;

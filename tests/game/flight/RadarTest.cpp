@@ -88,10 +88,16 @@ TEST(RadarTest, StaysWholeOnAScreenTooSmallForItsOffsets) {
     ExpectNear(radar->inposition, Vector2(980, 420));
     ASSERT_TRUE(radar->NavBG == nullptr);
     radar->NavBG = std::make_shared<Texture>(8, 8);
+    radar->NavCompass = std::make_shared<Texture>(40, 40);
+    radar->MapRotation = true;
+    radar->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
     world.Step();
     const Quad frame = QuadsOf(radar->NavBG).at(0);
     ExpectNear(frame.corners[0].position, Vector2(490, 210), 1e-2f);  // drawn at half scale: on the screen
     EXPECT_NEAR(frame.width(), 150, 1e-2f);
+    const Quad rose = QuadsOf(radar->NavCompass).at(0);
+    ExpectNear(rose.middle(), frame.middle(), 1e-2f);  // turned about the frame's centre
+    EXPECT_NEAR(rose.width(), 20, 1e-2f);
 }
 
 struct MappingCase {
