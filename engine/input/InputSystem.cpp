@@ -8,6 +8,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIPointer.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -63,11 +64,16 @@ void InputSystem::BuildTouches(double now, float dt) {
         if (previous == held_.end()) {
             if (!f.down) continue;  // never reported down: nothing to end
             t.phase = TouchPhase::Began;
-            t.tapCount = DesktopControls::IsVirtual(f.id) ? 1 : TapCount(f.position, now);
+            const bool real = !DesktopControls::IsVirtual(f.id);
+            t.tapCount = real ? TapCount(f.position, now) : 1;
+            // Judged against what the player saw: the interface as the last frame drew it.
+            const UISystem* ui = UISystem::Current();
+            t.onInterface = real && ui && ui->OverInterface(f.position);
         } else {
             t.deltaPosition = f.position - previous->position;
             t.deltaTime = dt;
             t.tapCount = previous->tapCount;
+            t.onInterface = previous->onInterface;
             if (!f.down) {
                 t.phase = TouchPhase::Ended;
                 if (!DesktopControls::IsVirtual(f.id)) {
@@ -80,7 +86,7 @@ void InputSystem::BuildTouches(double now, float dt) {
             }
         }
         touches_.push_back(t);
-        if (f.down) heldNext_.push_back({f.id, f.position, t.tapCount});
+        if (f.down) heldNext_.push_back({f.id, f.position, t.tapCount, t.onInterface});
     }
     // Fingers that vanished without a lift (a source reset): cancelled.
     for (const Held& h : held_) {
@@ -91,6 +97,7 @@ void InputSystem::BuildTouches(double now, float dt) {
             t.deltaTime = dt;
             t.phase = TouchPhase::Canceled;
             t.tapCount = h.tapCount;
+            t.onInterface = h.onInterface;
             touches_.push_back(t);
         }
     }

@@ -59,6 +59,7 @@ private:
         int id;
         Vector2 position;
         int tapCount;
+        bool onInterface;
     };
 
     static bool Test(const std::bitset<kKeyCodeCount>& bits, KeyCode key) {

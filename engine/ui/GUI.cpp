@@ -25,6 +25,7 @@ void GUI::BeginFrame() {
     matrix = Matrix4x4::identity;
     skin = GUISkin();
     clickTaken_ = false;
+    buttonAreas_.clear();
 }
 
 void GUI::Label(const Rect& position, std::string_view text) { Label(position, text, skin.label); }
@@ -37,6 +38,17 @@ void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& sty
     settings.alignment = style.alignment;
     settings.wrap = style.wordWrap;
     settings.color = style.textColor * color;
+    if (style.plate.a > 0) {
+        const Vector2 ink = TextLayout::Measure(text, settings, position.width);
+        const auto column = static_cast<int>(style.alignment) % 3;  // left, centre, right
+        const auto row = static_cast<int>(style.alignment) / 3;     // upper, middle, lower
+        const float x = position.x + (position.width - ink.x) * 0.5f * static_cast<float>(column);
+        const float y = position.y + (position.height - ink.y) * 0.5f * static_cast<float>(row);
+        const float pad = static_cast<float>(style.fontSize) * 0.15f;
+        Color plate = style.plate;
+        plate.a *= color.a;
+        Quad(nullptr, Rect(x - pad, y - pad * 0.5f, ink.x + 2 * pad, ink.y + pad), 0, 0, 1, 1, plate);
+    }
     TextLayout::Draw(Overlay::List(), text, settings, position.size(),
                      matrix * Matrix4x4::Translate(Vector3(position.x, position.y, 0)));
 }
@@ -72,6 +84,15 @@ void GUI::DrawTextureWithTexCoords(const Rect& position, const Texture* texture,
 }
 
 bool GUI::ButtonBehaviour(const Rect& position, bool& hovered, bool& held) {
+    Corners& area = buttonAreas_.emplace_back();
+    const Vector2 local[4] = {{position.xMin(), position.yMin()},
+                              {position.xMax(), position.yMin()},
+                              {position.xMax(), position.yMax()},
+                              {position.xMin(), position.yMax()}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p = matrix.MultiplyPoint3x4(Vector3(local[i].x, local[i].y, 0));
+        area[static_cast<std::size_t>(i)] = Vector2(p.x, p.y);
+    }
     const Matrix4x4 inverse = matrix.inverse();
     hovered = position.Contains(ToGuiLocal(inverse, UIPointer::guiPosition()));
     const bool pressedInside = position.Contains(ToGuiLocal(inverse, UIPointer::guiPressPosition()));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -48,6 +51,10 @@ public:
     // The interface system's: the start of a frame's GUI, and whether a GUI button took the click.
     static void BeginFrame();
     static bool clickTaken() { return clickTaken_; }
+    // Where the buttons of the GUI pass since the last BeginFrame lie: screen corners in GUI pixels
+    // (origin top left), the matrix applied. Touches that begin on one belong to the interface.
+    using Corners = std::array<Vector2, 4>;
+    static std::span<const Corners> buttonAreas() { return buttonAreas_; }
 
 private:
     static void Quad(const Texture* texture, const Rect& position, float u0, float v0, float u1, float v1,
@@ -56,6 +63,7 @@ private:
     static bool ButtonBox(const Rect& position, const GUIStyle& style);
 
     static inline bool clickTaken_ = false;
+    static inline std::vector<Corners> buttonAreas_;  // kept, so a steady frame allocates nothing
 };
 
 }  // namespace engine

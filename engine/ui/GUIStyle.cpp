@@ -15,7 +15,8 @@ void GUIStyle::Describe(TypeInfo<GUIStyle>& t) {
         .Field("normalBackground", &GUIStyle::normalBackground)
         .Field("hoverBackground", &GUIStyle::hoverBackground)
         .Field("activeBackground", &GUIStyle::activeBackground)
-        .Field("background", &GUIStyle::background);
+        .Field("background", &GUIStyle::background)
+        .Field("plate", &GUIStyle::plate);
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ struct GUIStyle {
     Color hoverBackground = Color(0, 0, 0, 0);
     Color activeBackground = Color(0, 0, 0, 0);
     std::shared_ptr<Texture> background;
+    // Labels: a plate behind the text's extent, in its own colour (GUI::color lends it only its
+    // alpha), so text tinted dark still reads over a dark sky. Transparent: no plate.
+    Color plate = Color(0, 0, 0, 0);
 };
 
 }  // namespace engine

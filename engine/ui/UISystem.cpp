@@ -38,9 +38,15 @@ UISystem::UISystem() {
     UIPointer::Reset();
     GUI::BeginFrame();
     Overlay::List().Clear();
+    current_ = this;
 }
 
-UISystem::~UISystem() { Overlay::List().Clear(); }
+UISystem::~UISystem() {
+    Overlay::List().Clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+UISystem* UISystem::Current() { return current_; }
 
 void UISystem::OnGUIBegin() {
     DrawList2D& list = Overlay::List();
@@ -65,6 +71,14 @@ void UISystem::OnGUIBegin() {
     }
     for (Canvas* canvas : canvases_) {
         if (canvas->isActiveAndEnabled()) LayoutCanvas(*canvas);
+    }
+
+    hitAreas_.clear();
+    for (const Item& item : items_) {
+        if (!item.graphic->RaycastTarget) continue;
+        HitArea& area = hitAreas_.emplace_back();
+        area.graphic = item.graphic;
+        std::copy(std::begin(item.corners), std::end(item.corners), std::begin(area.corners));
     }
 
     // Pointer: which button it is over, and which one a press began on.
@@ -159,6 +173,20 @@ Graphic* UISystem::Raycast(const Vector2& screenPoint) const {
         if (FiltersAccept(*it->graphic, screenPoint)) return it->graphic;
     }
     return nullptr;
+}
+
+bool UISystem::OverInterface(const Vector2& screenPoint) const {
+    for (auto it = hitAreas_.rbegin(); it != hitAreas_.rend(); ++it) {
+        const Graphic* graphic = it->graphic.get();
+        if (!graphic || !InsideQuad(it->corners, screenPoint)) continue;
+        if (FiltersAccept(*graphic, screenPoint)) return true;
+    }
+    const Vector2 gui(screenPoint.x, static_cast<float>(Screen::height()) - screenPoint.y);
+    for (const GUI::Corners& corners : GUI::buttonAreas()) {
+        const Vector2 quad[4] = {corners[0], corners[1], corners[2], corners[3]};
+        if (InsideQuad(quad, gui)) return true;
+    }
+    return false;
 }
 
 bool UISystem::FiltersAccept(const Graphic& graphic, const Vector2& screenPoint) {

@@ -26,6 +26,8 @@ public:
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;
 
+    static UISystem* Current();  // nullptr outside a run
+
     void OnGUIBegin() override;
     void OnGUIEnd() override;
 
@@ -33,12 +35,20 @@ public:
     // layout, that takes the pointer there: RaycastTarget set and every hit filter agreeing.
     Graphic* Raycast(const Vector2& screenPoint) const;
     static Button* ButtonFor(Graphic* hit);  // the nearest button on the hit's object or above it
+    // Whether a touch beginning at a screen point (pixels, origin bottom left) is the interface's, as
+    // the last drawn frame showed it: on a canvas graphic that takes the pointer there, or on a
+    // button of the immediate-mode GUI. The input layer asks when a finger begins.
+    bool OverInterface(const Vector2& screenPoint) const;
 
 private:
     struct Item {
         Graphic* graphic;
         Graphic::Frame frame;
         Vector2 corners[4];  // screen pixels, origin bottom left
+    };
+    struct HitArea {  // a raycast target as last drawn; it outlives the frame, so by reference
+        Ref<Graphic> graphic;
+        Vector2 corners[4];
     };
 
     void LayoutCanvas(Canvas& canvas);
@@ -47,8 +57,10 @@ private:
     static bool FiltersAccept(const Graphic& graphic, const Vector2& screenPoint);
 
     std::vector<Canvas*> canvases_;
-    std::vector<Item> items_;       // this frame's graphics in drawing order
-    std::vector<Button*> buttons_;  // this frame's enabled buttons
+    static inline UISystem* current_ = nullptr;
+    std::vector<Item> items_;        // this frame's graphics in drawing order
+    std::vector<HitArea> hitAreas_;  // the last layout's raycast targets in drawing order
+    std::vector<Button*> buttons_;   // this frame's enabled buttons
     Matrix4x4 screenToOverlay_;
     Ref<Button> pressed_;
 };

@@ -1,7 +1,7 @@
-#include "game/GameTypes.h"
-
 #include "engine/core/TypeRegistry.h"
+#include "game/GameTypes.h"
 #include "game/combat/BattleCenter.h"
+#include "game/combat/BunkerCount.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/DamagePackage.h"
 #include "game/combat/EnemyDead.h"
@@ -26,6 +26,7 @@ void RegisterCombatTypes() {
     r.Register<Spawner>("Spawner");
     r.Register<GameManager>("GameManager");
     r.Register<BattleCenter>("BattleCenter");
+    r.Register<BunkerCount>("BunkerCount");
     r.Register<Plane_AI>("Plane_AI");
     r.Register<Plane_Player>("Plane_Player");
 }

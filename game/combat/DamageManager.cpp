@@ -51,13 +51,14 @@ void DamageManager::PlayHitSound() const {
 }
 
 void DamageManager::ApplyDamage(DamagePackage dm) {
-    // Only a negative count is inert: an object left at exactly 0 dies again at its next hit.
-    if (HP < 0) return;
+    // A negative count is inert, and so is an object that has died: one left at exactly 0 dies once.
+    if (HP < 0 || dead_) return;
     PlayHitSound();
     HP -= dm.Damage;
     // Single precision and truncation, so HPmax 5 burns below 2 and HPmax 1 only below 0.
     if (OnFireParticle && HP < static_cast<int>(static_cast<float>(HPmax) * 0.5f)) OnFireParticle->Play();
     if (HP <= 0) {
+        dead_ = true;
         // The message goes first: the kill is counted or the flight ended while the object is still here.
         static const engine::Name onDead("OnDead");
         gameObject()->SendMessage(onDead, dm.Owner.get());

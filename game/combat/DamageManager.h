@@ -34,6 +34,7 @@ public:
 
     // Queries
     int hpMax() const { return HPmax; }
+    bool isDead() const { return dead_; }
 
 private:
     void RPC_ApplyDamage(DamagePackage dm);  // receiver of "RPC_ApplyDamage"
@@ -41,6 +42,7 @@ private:
 
     int HPmax = 0;
     engine::Ref<engine::NetworkView> view;
+    bool dead_ = false;  // set by the hit that kills; later packages are ignored
 };
 
 }  // namespace game

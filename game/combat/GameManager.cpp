@@ -137,7 +137,8 @@ void GameManager::Restart() {
     const int level = MissionInfo::instance ? MissionInfo::instance->Level : 0;
     engine::CustomEvents::LogCustom(level != 0 ? "Level-" + std::to_string(level) : std::string("Level-FreeRoam"));
     MouseLock::MouseLocked(true);
-    // The time scale carries over into the reloaded level as it stands.
+    // Escape on the game-over panel pauses; the reloaded level must not start frozen.
+    engine::Time::SetTimeScale(1);
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }
 

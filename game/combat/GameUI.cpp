@@ -6,13 +6,13 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Describe.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/TextureField.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/GameManager.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/FlightView.h"
+#include "game/flight/HudSpace.h"
 #include "game/flight/MouseLock.h"
 #include "game/flight/PlayerController.h"
 #include "game/flight/WeaponController.h"
@@ -23,7 +23,6 @@ namespace game {
 
 using engine::GUI;
 using engine::Rect;
-using engine::Screen;
 using engine::TextAnchor;
 
 namespace {
@@ -99,6 +98,7 @@ const WeaponLauncher* GameUI::CurrentLauncher() const {
 
 void GameUI::OnGUI() {
     GUI::skin = skin;
+    const HudSpace space;  // the design's 1280 x 720 layout, scaled to the window
     switch (Mode) {
         case 0:
             DrawFlight();
@@ -133,7 +133,7 @@ void GameUI::DrawFlight() {
         LogOnce(loggedNoMission_, "no MissionInfo in the level, so the flight display is empty");
         return;
     }
-    const int W = Screen::width(), H = Screen::height();
+    const int W = HudSpace::Width(), H = HudSpace::Height();
     const bool battle = mission->canShoot && !mission->isTraining;
     if (battle) {
         if (const GameManager* manager = game) {
@@ -161,7 +161,8 @@ void GameUI::DrawFlight() {
     if (launcher->Icon) GUI::DrawTexture(Rect(F(W - 220), F(H - 220), 200, 200), launcher->Icon);
     label.alignment = TextAnchor::UpperRight;
     if (launcher->InfinityAmmo) return;
-    const Rect ammoBox(F(W - 230), F(H - 260), 200, 30);
+    // Left of the weapon button, level with its foot: above the icon it sat on the CAMERA button.
+    const Rect ammoBox(F(W - 430), F(H - 70), 200, 50);
     Line text;
     if (launcher->Ammo < 1 && launcher->ReloadingProcess > 0) {
         text << "Reloading " << std::floor((1.0f - launcher->ReloadingProcess) * 100.0f) << "%";
@@ -177,7 +178,7 @@ void GameUI::DrawLogo(float top) {
         return;
     }
     const int w = Logo->width();
-    GUI::DrawTexture(Rect(F(Screen::width() / 2 - w / 2), top, F(w), F(Logo->height())), Logo);
+    GUI::DrawTexture(Rect(F(HudSpace::Width() / 2 - w / 2), top, F(w), F(Logo->height())), Logo);
 }
 
 void GameUI::DrawPause() {
@@ -185,7 +186,7 @@ void GameUI::DrawPause() {
     MouseLock::MouseLocked(false);
     engine::Time::SetTimeScale(0);
 
-    const int W = Screen::width(), H = Screen::height();
+    const int W = HudSpace::Width(), H = HudSpace::Height();
     GUI::skin.label.alignment = TextAnchor::MiddleCenter;
     GUI::Label(Rect(0, F(H / 2 + 60), F(W), 100), "Pause");
     DrawLogo(F(H / 2 - 150));
@@ -204,7 +205,7 @@ void GameUI::DrawGameOver() {
     if (PlayerController* controls = play) controls->Active = false;
     MouseLock::MouseLocked(false);
 
-    const int W = Screen::width(), H = Screen::height();
+    const int W = HudSpace::Width(), H = HudSpace::Height();
     GUI::skin.label.alignment = TextAnchor::MiddleCenter;
     GUI::Label(Rect(0, F(H / 2 + 60), F(W), 30), "Game Over");
     DrawLogo(F(H / 2 - 200));

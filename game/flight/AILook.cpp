@@ -28,6 +28,8 @@ void AILook::Start() { weapon = GetComponent<WeaponController>(); }
 
 void AILook::Update() {
     const float now = Time::time();
+    // An object being destroyed is no target: it goes at the end of the frame.
+    if (target && target->IsDestroyPending()) target = nullptr;
     if (!target) PickTarget(now);
     if (!target) return;
 
@@ -46,6 +48,7 @@ void AILook::PickTarget(float now) {
         GameObject::FindGameObjectsWithTag(tag, found_);
         float nearest = kFarthest;
         for (GameObject* object : found_) {
+            if (object->IsDestroyPending()) continue;
             const float distance = Vector3::Distance(position, object->transform()->position());
             if (distance >= nearest) continue;
             nearest = distance;

@@ -1,6 +1,8 @@
 #include "game/flight/ModernIndicator.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/Describe.h"
 #include "engine/physics/Rigidbody.h"
@@ -55,8 +57,11 @@ void ModernIndicator::OnGUI() {
         }
         return;
     }
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, body->velocity().magnitude()).ptr;
+    // What the number is and in which unit, in whole metres per second: a raw float read as noise.
+    char text[32] = "SPEED ";
+    char* end = std::to_chars(text + 6, text + sizeof text - 4, std::lround(body->velocity().magnitude())).ptr;
+    std::memcpy(end, " m/s", 4);
+    end += 4;
     GUI::Label(Rect(static_cast<float>(halfW - 170), static_cast<float>(halfH - 150), 400, 30),
                std::string_view(text, static_cast<std::size_t>(end - text)));
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Describe.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
 #include "engine/ui/TextureField.h"
+#include "game/flight/HudSpace.h"
 
 namespace game {
 
@@ -38,8 +38,9 @@ void RadarSystem::Update() {
     if (!Player) Player = gameObject();
     if (Scale <= 0) Scale = 1;
 
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float halfW = static_cast<float>(engine::Screen::width() / 2);
+    // Placed in the HUD's space, which is scaled to the window as the rest of the flight display.
+    const float w = static_cast<float>(HudSpace::Width()), h = static_cast<float>(HudSpace::Height());
+    const float halfW = static_cast<float>(HudSpace::Width() / 2);
     const Vector2 offset = PositionOffset;
     switch (PositionAlignment) {
         case Alignment::None:
@@ -64,6 +65,9 @@ void RadarSystem::Update() {
             inposition = Vector2(halfW - Size * 0.5f + offset.x, h - Size + offset.y);
             break;
     }
+    // Kept whole on the screen, whatever the offsets and the window's size.
+    inposition.x = std::clamp(inposition.x, 0.0f, std::max(0.0f, w - Size));
+    inposition.y = std::clamp(inposition.y, 0.0f, std::max(0.0f, h - Size));
 }
 
 Vector2 RadarSystem::WorldToRadar(const Vector3& position) const {
@@ -108,15 +112,23 @@ void RadarSystem::DrawDots() {
 void RadarSystem::OnGUI() {
     if (!Show) return;
     GUI::color = engine::Color(ColorMult.r, ColorMult.g, ColorMult.b, Alpha);
+    const HudSpace space;
     const engine::Matrix4x4 before = GUI::matrix;
     const float heading = transform()->eulerAngles().y;
     const Vector2 middle = centre();
 
-    if (MapRotation) engine::GUIUtility::RotateAroundPivot(-heading, middle);
+    // The map and its rose turn together, so N always points north on it: heading-up with MapRotation,
+    // north-up (rose upright) without. The frame stays upright and so never leaves the screen.
+    if (MapRotation) {
+        // The pivot is in screen pixels, and the HUD's space is scaled: turn about the centre as drawn.
+        const engine::Vector3 pivot = GUI::matrix.MultiplyPoint3x4(engine::Vector3(middle.x, middle.y, 0));
+        engine::GUIUtility::RotateAroundPivot(-heading, Vector2(pivot.x, pivot.y));
+    }
+    const engine::Matrix4x4 map = GUI::matrix;
     DrawDots();
+    GUI::matrix = before;
     if (NavBG) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBG);
-    // With MapRotation the two turns cancel and the compass stays upright; without, it turns with the heading.
-    engine::GUIUtility::RotateAroundPivot(heading, middle);
+    GUI::matrix = map;
     if (NavCompass) {
         const float w = static_cast<float>(NavCompass->width()), h = static_cast<float>(NavCompass->height());
         GUI::DrawTexture(Rect(middle.x - w * 0.5f, middle.y - h * 0.5f, w, h), NavCompass);

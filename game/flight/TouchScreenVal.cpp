@@ -28,9 +28,10 @@ bool TouchScreenVal::OnTouchPress() {
     const int count = Input::touchCount();
     for (int i = 0; i < count; ++i) {
         const Touch touch = Input::GetTouch(i);
-        if (!Inside(touch.position)) continue;
+        if (touch.onInterface || !Inside(touch.position)) continue;
         Slide(touch.position);
-        if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Stationary) pressed = true;
+        // Held, moving or not: a thumb sliding on the fire area keeps firing.
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) pressed = true;
     }
     return pressed;
 }
@@ -41,7 +42,7 @@ Vector2 TouchScreenVal::OnDragDirection(bool smooth) {
     const auto height = static_cast<float>(engine::Screen::height());
     for (int i = 0; i < count; ++i) {
         const Touch touch = Input::GetTouch(i);
-        if (!Inside(touch.position)) continue;
+        if (touch.onInterface || !Inside(touch.position)) continue;
         Slide(touch.position);
         const Vector2 point(touch.position.x, height - touch.position.y);
         if (touch.phase == TouchPhase::Began) {

@@ -7,12 +7,13 @@ namespace game {
 
 // A screen rectangle that reads the touches inside it: presses, drags and the last position as a
 // fraction. Touch positions are pixels from the bottom left; every edge of the area counts as inside.
+// A touch that began on an interface element is the interface's and is left alone while it lasts.
 class TouchScreenVal {
 public:
     TouchScreenVal() = default;
     explicit TouchScreenVal(engine::Rect area);
 
-    // True when a touch inside has just begun or rests there.
+    // True while a touch inside is held: begun, resting or moving.
     bool OnTouchPress();
     // The drag of the last touch inside since its anchor, y growing downward. With smooth, the
     // anchor follows the finger half way each frame, so a finger at rest lets the drag halve.

@@ -54,8 +54,12 @@ void WeaponController::LaunchWeapon() {
 void WeaponController::LaunchWeapon(int index) {
     CurrentWeapon = index;
     if (!GetCurrentWeapon()) {
-        engine::Debug::Log("WeaponController on '", name(), "': no weapon at index ", index, " of ",
-                           static_cast<int>(WeaponLists.size()));
+        // AI pilots and gunners call this every frame they aim: one line per object is enough.
+        if (!loggedNoWeapon_) {
+            engine::Debug::Log("WeaponController on '", name(), "': no weapon at index ", index, " of ",
+                               static_cast<int>(WeaponLists.size()));
+        }
+        loggedNoWeapon_ = true;
         return;
     }
     LaunchWeapon();

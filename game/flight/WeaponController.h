@@ -16,7 +16,7 @@ class WeaponController final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<WeaponController>& t);
 
-    engine::SmallVector<std::string, 2> TargetTag{"Enemy"};  // built without the heap: copies are recycled
+    engine::SmallVector<std::string, 2> TargetTag{"Enemy"};           // built without the heap: copies are recycled
     engine::SmallVector<engine::Ref<WeaponLauncher>, 4> WeaponLists;  // inside the object: copies need no allocation
     int CurrentWeapon = 0;
     bool ShowCrosshair = false;
@@ -34,6 +34,7 @@ public:
 
 private:
     engine::Ref<engine::NetworkView> view;
+    bool loggedNoWeapon_ = false;  // "no weapon at index" is said once per object
 };
 
 }  // namespace game

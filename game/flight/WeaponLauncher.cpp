@@ -157,7 +157,8 @@ void WeaponLauncher::Shoot() {
         }
     }
 
-    if (!SoundGun.empty()) PlaySound(SoundGun[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(SoundGun.size())))]);
+    if (!SoundGun.empty())
+        PlaySound(SoundGun[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(SoundGun.size())))]);
 
     // With the check above, shots are more than twice the rate apart.
     nextFireTime += FireRate;
@@ -207,19 +208,23 @@ void WeaponLauncher::UpdateLock() {
     const float now = engine::Time::time();
     const bool waited = timetolockcount + TimeToLock < now;
     const Vector3 position = transform()->position();
+    bool sighted = false;  // anything hunted in the cone or under the aiming ray, in range
     for (const std::string& tag : TargetTag) {
         GameObject::FindGameObjectsWithTag(tag, tagged_);
         if (tagged_.empty()) continue;
         if (AimObject && AimObject->CompareTag(tag)) {
-            if (Vector3::Distance(AimObject->transform()->position(), position) < DistanceLock && waited) {
-                target = AimObject;
+            if (Vector3::Distance(AimObject->transform()->position(), position) < DistanceLock) {
+                sighted = true;
+                if (waited) target = AimObject;
             }
             continue;
         }
         GameObject* nearest = nullptr;
         float nearestDistance = 0.0f;
         for (GameObject* object : tagged_) {
-            if (!InLockCone(*object) || !waited) continue;
+            if (!InLockCone(*object)) continue;
+            sighted = true;
+            if (!waited) continue;
             const float distance = Vector3::Distance(object->transform()->position(), position);
             if (!nearest || distance < nearestDistance) {
                 nearest = object;
@@ -228,6 +233,9 @@ void WeaponLauncher::UpdateLock() {
         }
         if (nearest) target = nearest;
     }
+    // The lock clock runs from the moment something enters the cone, not from the last reset:
+    // after a quiet spell a target still takes TimeToLock to lock.
+    if (!sighted) timetolockcount = now;
 }
 
 void WeaponLauncher::UpdateAmmunition() {

@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/input/PressCounter.h"
@@ -199,6 +200,71 @@ TEST(InputPointerTest, AScriptedTapOnACanvasButtonCallsItsBoundMethod) {
     ScriptedInput::ReleaseKey(KeyCode::Space);
     world.Step(2);
     EXPECT_EQ(counter->count, 2);
+}
+
+// The bottom-left corner of the screen as an immediate-mode button.
+class CornerButton : public Behaviour {
+public:
+    void OnGUI() override { GUI::Button(Rect(0, static_cast<float>(Screen::height()) - 100, 200, 100), "OK"); }
+};
+
+// A finger that begins on a canvas graphic that takes the pointer, or on a GUI button, is the
+// interface's for as long as it lasts, wherever it moves; one that begins elsewhere never becomes it.
+TEST(InputPointerTest, AFingerThatBeginsOnTheInterfaceIsTheInterfacesWhileItLasts) {
+    testing_support::TestWorld world;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto place = [&](const char* name, Vector2 anchorMin, Vector2 anchorMax, bool target) {
+        GameObject* object = GameObject::Create(name, canvas->transform());
+        auto* rt = object->AddComponent<RectTransform>();
+        rt->SetAnchors(anchorMin, anchorMax);
+        rt->SizeDelta = Vector2::zero;
+        object->AddComponent<Image>()->RaycastTarget = target;
+    };
+    place("Weapon", Vector2(0.75f, 0), Vector2(1, 0.5f), true);    // bottom right quarter
+    place("Backdrop", Vector2(0.5f, 0.5f), Vector2(1, 1), false);  // top right, decoration only
+    GameObject::Create("Gui")->AddComponent<CornerButton>();
+    world.Step();
+
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    struct Case {
+        const char* name;
+        std::vector<Vector2> path;  // one point a frame, then the lift
+        bool interface;
+    };
+    const Case cases[] = {
+        {"on the button, resting", {{w * 0.9f, h * 0.2f}, {w * 0.9f, h * 0.2f}}, true},
+        {"on the button, sliding off it", {{w * 0.9f, h * 0.2f}, {w * 0.6f, h * 0.2f}, {w * 0.3f, h * 0.7f}}, true},
+        {"off the button, sliding onto it", {{w * 0.6f, h * 0.2f}, {w * 0.9f, h * 0.2f}}, false},
+        {"on a graphic that takes no pointer", {{w * 0.9f, h * 0.8f}, {w * 0.9f, h * 0.8f}}, false},
+        {"on a GUI button", {{50, 50}, {60, 50}}, true},
+        {"on open ground", {{w * 0.25f, h * 0.5f}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Vector2& at : c.path) {
+            ScriptedInput::SetTouches({{1, at}});
+            world.Step();
+            ASSERT_EQ(Input::touchCount(), 1);
+            EXPECT_EQ(Input::GetTouch(0).onInterface, c.interface);
+        }
+        ScriptedInput::SetTouches({});
+        world.Step();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+        EXPECT_EQ(Input::GetTouch(0).onInterface, c.interface);
+        world.Step();
+    }
+
+    // The desktop's fire key rests a virtual finger at (3/4 w, 1/2 h); on a button it still fires.
+    place("Over the fire point", Vector2(0.5f, 0.25f), Vector2(1, 0.75f), true);
+    world.Step();
+    ScriptedInput::PressKey(KeyCode::Space);
+    world.Step(2);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_FALSE(Input::GetTouch(0).onInterface);
+    ScriptedInput::ReleaseKey(KeyCode::Space);
+    world.Step(2);
 }
 
 }  // namespace

@@ -53,24 +53,32 @@ TEST_F(DamageManagerTest, FireStartsBelowHalfTheStartingPointsTruncatedInSingleP
     }
 }
 
-TEST_F(DamageManagerTest, DeathAtZeroAndBelowTwiceInOneFrameThenNegativePointsAreInert) {
-    GameObject* shooter = GameObject::Create("Hawk");
-    DamageManager* dm = Started("Bandit", 100);
-    const Ref<GameObject> bandit(dm->gameObject());
-    world.log().Clear();
+TEST_F(DamageManagerTest, AnObjectDiesOnceWhetherLeftAtZeroOrBelow) {
+    struct Case {
+        int lastDamage;  // the killing hit, from 40 left
+        int hpAfter;
+    };
+    for (const Case& c : {Case{40, 0}, Case{140, -100}}) {
+        GameObject* shooter = GameObject::Create("Hawk");
+        DamageManager* dm = Started("Bandit", 100);
+        const Ref<GameObject> bandit(dm->gameObject());
+        world.log().Clear();
 
-    dm->ApplyDamage({40, shooter});
-    EXPECT_EQ(dm->HP, 60);
-    EXPECT_TRUE(Deaths(dm).empty());
-    dm->ApplyDamage({60, shooter});   // exactly 0 kills
-    dm->ApplyDamage({100, shooter});  // 0 is still processed: a second death in the same frame
-    dm->ApplyDamage({100, shooter});  // below 0 nothing more happens
-    EXPECT_EQ(dm->HP, -100);
-    EXPECT_EQ(Deaths(dm), (std::vector<std::string>{"Hawk", "Hawk"}));
-    EXPECT_EQ(world.log().Lines(),
-              (std::vector<std::string>{"Bandit HP -> 60", "Bandit HP -> 0", "Bandit HP -> -100"}));
-    world.Step();
-    EXPECT_FALSE(bandit) << "removed at the end of the frame";
+        dm->ApplyDamage({60, shooter});
+        EXPECT_EQ(dm->HP, 40);
+        EXPECT_TRUE(Deaths(dm).empty());
+        EXPECT_FALSE(dm->isDead());
+        dm->ApplyDamage({c.lastDamage, shooter});
+        dm->ApplyDamage({100, shooter});  // the same frame: the object is already dead
+        dm->ApplyDamage({100, shooter});
+        EXPECT_EQ(dm->HP, c.hpAfter);
+        EXPECT_TRUE(dm->isDead());
+        EXPECT_EQ(Deaths(dm), (std::vector<std::string>{"Hawk"})) << c.hpAfter;
+        EXPECT_EQ(world.log().Lines(),
+                  (std::vector<std::string>{"Bandit HP -> 40", "Bandit HP -> " + std::to_string(c.hpAfter)}));
+        world.Step();
+        EXPECT_FALSE(bandit) << "removed at the end of the frame";
+    }
 }
 
 TEST_F(DamageManagerTest, PointsAreNotClampedAndAZeroStartDiesAtTheFirstHit) {
@@ -156,7 +164,7 @@ TEST_F(DamageManagerTest, WhatStaysOfACarrierOrABunker) {
     }
 }
 
-TEST_F(DamageManagerTest, FiveInvasionBunkersCountFiveAndABunkerLeftAtZeroIsRemovedUncounted) {
+TEST_F(DamageManagerTest, FiveInvasionBunkersCountFiveAndADestroyedBunkerTakesNoMoreHits) {
     mission->mission = MissionInfo::Mission::Invasion;
     std::vector<DamageManager*> bunkers;
     for (int i = 0; i < 5; ++i) {
@@ -169,12 +177,16 @@ TEST_F(DamageManagerTest, FiveInvasionBunkersCountFiveAndABunkerLeftAtZeroIsRemo
     world.Step();
     EXPECT_EQ(mission->BunkerDestoryCount, 5);
 
-    // Still at 0 and its arrow off: the next hit kills it again, and this time it goes.
+    // Left at 0 with its arrow off: a destroyed bunker takes no more hits and stays, counted once.
     const Ref<GameObject> first(bunkers.front()->gameObject());
     ASSERT_TRUE(first);
+    world.log().Clear();
     bunkers.front()->ApplyDamage({1, nullptr});
     world.Step();
-    EXPECT_FALSE(first);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(bunkers.front()->HP, 0);
+    EXPECT_EQ(Deaths(bunkers.front()).size(), 1u);
+    EXPECT_TRUE(world.log().Lines().empty());
     EXPECT_EQ(mission->BunkerDestoryCount, 5);
 }
 

@@ -226,7 +226,7 @@ TEST_F(LeavingTheLevelTest, TrainingMenuReopensTheTrainingList) {
     EXPECT_EQ(Scene(), "Menu");
 }
 
-TEST_F(LeavingTheLevelTest, RestartReloadsTheLevelWithItsEventAndLeavesTheTimeScale) {
+TEST_F(LeavingTheLevelTest, RestartReloadsTheLevelWithItsEventRunningAtTimeScaleOne) {
     struct Case {
         int level;
         const char* event;
@@ -235,7 +235,7 @@ TEST_F(LeavingTheLevelTest, RestartReloadsTheLevelWithItsEventAndLeavesTheTimeSc
         mission->Level = c.level;
         world->analytics().Clear();
         MouseLock::MouseLocked(false);
-        Time::SetTimeScale(0.5f);
+        Time::SetTimeScale(0);  // Escape on the game-over panel paused the game
         const Ref<GameObject> before(GameObject::Find("Manager"));
         Manager()->Restart();
         EXPECT_EQ(world->analytics().Names("custom"), (std::vector<std::string>{c.event}));
@@ -244,7 +244,10 @@ TEST_F(LeavingTheLevelTest, RestartReloadsTheLevelWithItsEventAndLeavesTheTimeSc
         EXPECT_EQ(Scene(), "Level");
         EXPECT_FALSE(before) << "a fresh copy of the level";
         ASSERT_NE(GameObject::Find("Manager"), nullptr);
-        EXPECT_EQ(Time::timeScale(), 0.5f);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        const float clock = Time::timeSinceLevelLoad();
+        world->Step();
+        EXPECT_GT(Time::timeSinceLevelLoad(), clock) << "the reloaded level runs";
         mission = GameObject::Create("Mission")->AddComponent<MissionInfo>();
         mission->SetEnabled(false);
         MissionInfo::instance = mission;

@@ -221,7 +221,7 @@ TEST_F(HudTest, FlightDisplayDrawsKillsHealthIconAndAmmunition) {
         }
         if (c.canShoot && c.icon) Append(expected, Picture(Rect(1060, 500, 200, 200), icon, black));
         if (c.ammoText) {
-            Append(expected, Label(Rect(1050, 460, 200, 30), c.ammoText, TextAnchor::UpperRight, c.ammoSize, black));
+            Append(expected, Label(Rect(850, 650, 200, 50), c.ammoText, TextAnchor::UpperRight, c.ammoSize, black));
         }
         EXPECT_TRUE(SameDrawing(frame, expected))
             << frame.size() << " vertices drawn, " << expected.size() << " expected";
@@ -291,7 +291,7 @@ TEST_F(HudTest, ARespawnedAircraftIsPickedUpAtTheNextDraw) {
     EXPECT_TRUE(Frame().empty());
     world.Step();
     EXPECT_TRUE(Drawn(Label(Rect(980, 20, 200, 50), "HEALTH 55", TextAnchor::UpperRight, 45, Color::black)));
-    EXPECT_TRUE(Drawn(Label(Rect(1050, 460, 200, 30), "9", TextAnchor::UpperRight, 30, Color::black)));
+    EXPECT_TRUE(Drawn(Label(Rect(850, 650, 200, 50), "9", TextAnchor::UpperRight, 30, Color::black)));
 }
 
 TEST_F(HudTest, PauseStopsTimeAndResumeReturnsToTheFlightDisplay) {
@@ -411,7 +411,7 @@ TEST(HudWithWeaponsTest, SwitchWeaponStepsTheSelectorOfTheFlightModelOnItsObject
         selector->WeaponLists.emplace_back(launcher);
     }
     selector->SwitchWeapon();
-    if (selector->CurrentWeapon != 1) GTEST_SKIP() << "WeaponController.SwitchWeapon does nothing in this build yet";
+    ASSERT_EQ(selector->CurrentWeapon, 1) << "the selector moves to its second weapon";
     selector->CurrentWeapon = 0;
 
     model->WeaponControl = selector;

@@ -62,15 +62,15 @@ TEST_F(KillsTest, OnlyAKillByThePlayersAircraftCountsWhateverTheScore) {
     }
 }
 
-TEST_F(KillsTest, AnEnemyThatDiesTwiceInOneFrameCountsTwice) {
+TEST_F(KillsTest, AnEnemyLeftAtZeroAndHitAgainCountsOnce) {
     Flight flight = Flight::Make();
     DamageManager* enemy = Enemy();
     GameObject* hawk = PlayerAircraft();
     world.Step();
+    enemy->ApplyDamage({100, hawk});  // exactly 0: dead
+    enemy->ApplyDamage({100, hawk});  // the same frame, before its removal
     enemy->ApplyDamage({100, hawk});
-    enemy->ApplyDamage({100, hawk});
-    enemy->ApplyDamage({100, hawk});  // below zero: ignored
-    EXPECT_EQ(flight.manager->Killed, 2);
+    EXPECT_EQ(flight.manager->Killed, 1);
 }
 
 TEST_F(KillsTest, ThePlayersDeathEndsTheFlightWhoeverTheKiller) {

@@ -110,6 +110,30 @@ TEST_F(AIGunnerTest, ReTargetsEveryThreeSeconds) {
     EXPECT_EQ(look->target->name(), "Far");
 }
 
+TEST_F(AIGunnerTest, SkipsATargetThatIsBeingDestroyed) {
+    struct Case {
+        const char* when;
+        bool heldBefore;  // the gunner already has the dying object in its sights
+    };
+    for (const Case& c : {Case{"picking", false}, Case{"holding it", true}}) {
+        SCOPED_TRACE(c.when);
+        GameObject* dying = Tagged("Dying", "Enemy", Vector3(0, 0, 20));
+        Tagged("Far", "Enemy", Vector3(0, 0, 100));
+        AILook* look = Gunner({"Enemy"});
+        if (c.heldBefore) {
+            world.Step(1);
+            ASSERT_TRUE(look->target);
+            ASSERT_EQ(look->target->name(), "Dying");
+        }
+        engine::Object::Destroy(dying);  // gone at the end of the next frame, after the gunner's turn
+        world.Step(1);
+        ASSERT_TRUE(look->target);
+        EXPECT_EQ(look->target->name(), "Far");
+        Clear();
+        world.Step(1);
+    }
+}
+
 TEST_F(AIGunnerTest, TurnsTowardItsTarget) {
     struct Case {
         Vector3 position;

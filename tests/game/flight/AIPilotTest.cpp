@@ -290,9 +290,7 @@ TEST_F(AIPilotTest, NeverFiresOutsideTheCone_WithRealWeapons) {
     auto* launcher = gun->AddComponent<game::WeaponLauncher>();
     launcher->Ammo = launcher->AmmoMax = 100;
     auto* weapons = pilotObject->AddComponent<game::WeaponController>();
-    if (weapons->WeaponLists.empty()) {
-        GTEST_SKIP() << "the weapon selector does not gather its launchers yet: runs once the weapons are in";
-    }
+    ASSERT_EQ(weapons->WeaponLists.size(), 1u) << "the gun is gathered";
     flight->WeaponControl = weapons;
     struct Case {
         const char* name;

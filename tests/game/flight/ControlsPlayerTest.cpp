@@ -13,6 +13,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/FlightView.h"
@@ -308,9 +312,7 @@ TEST_F(ControlsPlayerTest, FiresOnlyWhileTheMissionAllowsShooting_WithRealWeapon
         auto* launcher = gun->AddComponent<game::WeaponLauncher>();
         launcher->Ammo = launcher->AmmoMax = 100;
         jet->AddComponent<game::WeaponController>();
-        if (jet->GetComponent<game::WeaponController>()->WeaponLists.empty()) {
-            GTEST_SKIP() << "the weapon selector does not gather its launchers yet: runs once the weapons are in";
-        }
+        ASSERT_EQ(jet->GetComponent<game::WeaponController>()->WeaponLists.size(), 1u) << "the gun is gathered";
         jet->AddComponent<PlayerController>();
         world.Step(1);
         if (c.spaceKey) {
@@ -327,6 +329,55 @@ TEST_F(ControlsPlayerTest, FiresOnlyWhileTheMissionAllowsShooting_WithRealWeapon
         if (MissionInfo::instance) engine::Object::Destroy(MissionInfo::instance->gameObject());
         MissionInfo::instance = nullptr;
         world.Step(1);
+    }
+}
+
+// A finger that presses an interface button on the right half is the button's, not the fire finger's,
+// for as long as it is down; a finger that begins on open sky fires even when it slides onto one.
+TEST_F(ControlsPlayerTest, AFingerOnAButtonPressesItAndFiresNothing) {
+    Mission(MissionInfo::Mission::FreeRoam, true);
+    GameObject* jet = Player(false);
+    auto* launcher = GameObject::Create("Gun", jet->transform())->AddComponent<game::WeaponLauncher>();
+    launcher->Ammo = launcher->AmmoMax = 100;
+    auto* weapons = jet->AddComponent<game::WeaponController>();
+    GameObject* second = GameObject::Create("Rack", jet->transform());
+    second->AddComponent<game::WeaponLauncher>();
+    weapons->WeaponLists.emplace_back(second->GetComponent<game::WeaponLauncher>());
+    jet->AddComponent<PlayerController>();
+
+    GameObject* canvas = GameObject::Create("Controls");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* switchButton = GameObject::Create("WeaponButton", canvas->transform());
+    auto* rect = switchButton->AddComponent<engine::RectTransform>();
+    rect->SetAnchors(Vector2(0.75f, 0), Vector2(1, 0.5f));  // the bottom right quarter
+    rect->SizeDelta = Vector2::zero;
+    switchButton->AddComponent<engine::Image>();
+    switchButton->AddComponent<engine::Button>()->OnClick.AddListener({jet, weapons, "SwitchWeapon", {}});
+    world.Step(2);
+
+    struct Case {
+        const char* name;
+        std::vector<Vector2> path;  // a point a frame for half a second each
+        bool clicks;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"held on the button", {{1100, 100}}, true, false},
+        {"on the button, sliding off it", {{1100, 100}, {800, 500}}, false, false},
+        {"on open sky, sliding onto the button", {{800, 500}, {1100, 100}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        weapons->CurrentWeapon = 0;
+        launcher->Ammo = 100;
+        for (const Vector2& at : c.path) {
+            ScriptedInput::SetTouches({{1, at}});
+            world.StepSeconds(0.5);
+        }
+        ScriptedInput::SetTouches({});
+        world.Step(2);
+        EXPECT_EQ(weapons->CurrentWeapon, c.clicks ? 1 : 0);
+        EXPECT_EQ(launcher->Ammo < 100, c.fires) << launcher->Ammo;
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(ControlsTouchAreaTest, EveryEdgeOfAnAreaCountsAsInside) {
     }
 }
 
-TEST_F(ControlsTouchAreaTest, APressIsATouchThatBeganOrRests) {
+TEST_F(ControlsTouchAreaTest, APressIsATouchHeldInsideMovingOrNot) {
     TouchScreenVal area(Rect(0, 0, 640, 720));
     struct Frame {
         const char* name;
@@ -70,9 +70,13 @@ TEST_F(ControlsTouchAreaTest, APressIsATouchThatBeganOrRests) {
     const Frame frames[] = {
         {"began", {{1, {100, 100}}}, true},
         {"resting", {{1, {100, 100}}}, true},
-        {"moving", {{1, {120, 100}}}, false},
-        {"resting again", {{1, {120, 100}}}, true},
+        {"moving", {{1, {120, 100}}}, true},
+        {"moving on", {{1, {160, 140}}}, true},
+        {"resting again", {{1, {160, 140}}}, true},
         {"lifted", {}, false},
+        {"down again", {{1, {100, 100}}}, true},
+        {"outside", {{1, {700, 100}}}, false},
+        {"lifted outside", {}, false},
         {"a second finger beside one outside", {{1, {700, 100}}, {2, {10, 10}}}, true},
         {"gone", {}, false},
     };

@@ -56,10 +56,11 @@ TEST(RadarTest, PlacedByItsAlignment) {
     auto* radar = GameObject::Create("Radar")->AddComponent<RadarSystem>();
     radar->Size = 200;
     radar->PositionOffset = Vector2(10, 5);
+    // Offsets that would push it past the right or bottom edge stop at the edge.
     const PlacementCase cases[] = {
-        {Alignment::None, {10, 5}},         {Alignment::LeftTop, {10, 5}},      {Alignment::RightTop, {1091, 5}},
-        {Alignment::LeftBot, {10, 525}},    {Alignment::RightBot, {1091, 525}}, {Alignment::MiddleTop, {550, 205}},
-        {Alignment::MiddleBot, {550, 525}},
+        {Alignment::None, {10, 5}},         {Alignment::LeftTop, {10, 5}},      {Alignment::RightTop, {1081, 5}},
+        {Alignment::LeftBot, {10, 520}},    {Alignment::RightBot, {1081, 520}}, {Alignment::MiddleTop, {550, 205}},
+        {Alignment::MiddleBot, {550, 520}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
@@ -67,6 +68,36 @@ TEST(RadarTest, PlacedByItsAlignment) {
         world.Step();
         ExpectNear(radar->inposition, c.corner);
     }
+}
+
+TEST(RadarTest, StaysWholeOnAScreenTooSmallForItsOffsets) {
+    testing_support::TestWorld::Options options;
+    options.width = 640;
+    options.height = 360;
+    testing_support::TestWorld world(options);
+    auto* radar = GameObject::Create("Radar")->AddComponent<RadarSystem>();
+    radar->Size = 300;
+    radar->PositionAlignment = Alignment::LeftBot;
+    radar->PositionOffset = Vector2(-20, -90);
+    world.Step();
+    // In the HUD's space, 1280 x 720 here at half scale: left of the edge is pulled back onto it.
+    ExpectNear(radar->inposition, Vector2(0, 330));
+    radar->PositionAlignment = Alignment::RightBot;
+    radar->PositionOffset = Vector2(40, 40);
+    world.Step();
+    ExpectNear(radar->inposition, Vector2(980, 420));
+    ASSERT_TRUE(radar->NavBG == nullptr);
+    radar->NavBG = std::make_shared<Texture>(8, 8);
+    radar->NavCompass = std::make_shared<Texture>(40, 40);
+    radar->MapRotation = true;
+    radar->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    world.Step();
+    const Quad frame = QuadsOf(radar->NavBG).at(0);
+    ExpectNear(frame.corners[0].position, Vector2(490, 210), 1e-2f);  // drawn at half scale: on the screen
+    EXPECT_NEAR(frame.width(), 150, 1e-2f);
+    const Quad rose = QuadsOf(radar->NavCompass).at(0);
+    ExpectNear(rose.middle(), frame.middle(), 1e-2f);  // turned about the frame's centre
+    EXPECT_NEAR(rose.width(), 20, 1e-2f);
 }
 
 struct MappingCase {
@@ -186,9 +217,9 @@ struct HeadingCase {
     float backgroundTurn;
 };
 
-TEST(RadarTest, HeadingUpTurnsTheMapAndKeepsTheCompassUpright) {
+TEST(RadarTest, TheRoseTurnsWithTheMapAndTheFrameStaysUpright) {
     const HeadingCase cases[] = {
-        {false, {0, -50}, 90, 0}, {true, {-50, 0}, 0, -90},  // facing east, north is to the left
+        {false, {0, -50}, 0, 0}, {true, {-50, 0}, -90, 0},  // facing east, north (and N) is to the left
     };
     for (const HeadingCase& c : cases) {
         SCOPED_TRACE(c.mapRotation ? "heading up" : "north up");

@@ -176,24 +176,30 @@ TEST_F(ReticleTest, CockpitDisplayRollsTheHorizonScrollsTheLadderAndShowsTheSpee
     EXPECT_NEAR(l.corners[2].uv.x, 2, 1e-5f);
     EXPECT_NEAR(l.corners[2].uv.y, 1 - scroll, 1e-4f);
 
-    // The speed, after the turn is undone: upright glyphs from (470, 210).
-    const auto& list = Overlay::List();
-    std::size_t glyphs = 0;
-    for (const auto& command : list.commands()) {
-        if (command.texture == inside.get() || command.texture == hline.get() || command.texture == ladder.get())
-            continue;
-        for (std::uint32_t i = 0; i < command.indexCount; i += 6) {
-            const std::uint32_t first = list.indices()[command.firstIndex + i];
-            const Vertex2D* v = &list.vertices()[first];
-            EXPECT_FLOAT_EQ(v[0].position.y, v[1].position.y);  // not turned
-            EXPECT_GE(v[0].position.x, 470);
-            EXPECT_GE(v[0].position.y, 210);
-            EXPECT_LT(v[0].position.y, 240);
-            EXPECT_EQ(v[0].color, Color32(0, 255, 0, 255));
-            ++glyphs;
+    // The speed with its unit, after the turn is undone: upright glyphs from (470, 210).
+    auto speedGlyphs = [&] {
+        const auto& list = Overlay::List();
+        std::size_t glyphs = 0;
+        for (const auto& command : list.commands()) {
+            if (command.texture == inside.get() || command.texture == hline.get() || command.texture == ladder.get())
+                continue;
+            for (std::uint32_t i = 0; i < command.indexCount; i += 6) {
+                const std::uint32_t first = list.indices()[command.firstIndex + i];
+                const Vertex2D* v = &list.vertices()[first];
+                EXPECT_FLOAT_EQ(v[0].position.y, v[1].position.y);  // not turned
+                EXPECT_GE(v[0].position.x, 470);
+                EXPECT_GE(v[0].position.y, 210);
+                EXPECT_LT(v[0].position.y, 240);
+                EXPECT_EQ(v[0].color, Color32(0, 255, 0, 255));
+                ++glyphs;
+            }
         }
-    }
-    EXPECT_EQ(glyphs, 1u);  // "5"
+        return glyphs;
+    };
+    EXPECT_EQ(speedGlyphs(), 9u);  // "SPEED 5 m/s"
+    body->SetVelocity({0, 0, 99.6f});
+    world.Step();
+    EXPECT_EQ(speedGlyphs(), 11u) << "rounded: SPEED 100 m/s, not 99.59999";
 }
 
 TEST_F(ReticleTest, CockpitDisplayWithoutABodyLogsOnceAndDrawsTheRest) {

@@ -231,6 +231,36 @@ TEST_F(WeaponLauncherTest, LocksOnAfterTimeToLockAndLosesTheTargetOutsideConeOrR
     }
 }
 
+TEST_F(WeaponLauncherTest, TheLockClockStartsWhenATargetEntersTheCone) {
+    struct Case {
+        const char* how;
+        bool waitingAside;  // the bandit is there all along, outside the cone
+    };
+    for (const Case& c : {Case{"appears after a quiet spell", false}, Case{"turns into the cone", true}}) {
+        SCOPED_TRACE(c.how);
+        WeaponLauncher* launcher = MakeLauncher();
+        launcher->Seeker = true;
+        launcher->Unlock();
+        GameObject* bandit = GameObject::Create("Bandit");
+        bandit->SetTag("Enemy");
+        bandit->transform()->SetPosition(Vector3(60, 0, 10));  // in range, far off the nose
+        bandit->SetActive(c.waitingAside);
+        world.StepSeconds(5.0);
+        EXPECT_FALSE(launcher->target);
+
+        bandit->SetActive(true);
+        bandit->transform()->SetPosition(Vector3(0, 0, 50));
+        const float entered = Time::time();
+        while (!launcher->target && Time::time() < entered + 5.0f) world.Step();
+        ASSERT_EQ(launcher->target.get(), bandit);
+        EXPECT_GT(Time::time() - entered, launcher->TimeToLock - 1e-4f) << "locking, not locked at once";
+        EXPECT_LE(Time::time() - entered, launcher->TimeToLock + 2 * world.frameDelta() + 1e-4f);
+        Object::Destroy(launcher->gameObject());
+        Object::Destroy(bandit);
+        world.Step();
+    }
+}
+
 TEST_F(WeaponLauncherTest, TheSearchTakesTheNearestInTheConeOfEachHuntedTag) {
     WeaponLauncher* launcher = MakeLauncher();
     launcher->Seeker = true;
@@ -300,13 +330,15 @@ TEST_F(WeaponLauncherTest, ShotsLeaveFromTheMuzzlePointsInTurnOrFromTheLauncher)
     struct Case {
         const char* points;
         std::vector<Vector3> outers;
-        std::vector<Vector3> shots;         // where the three rounds appear
+        std::vector<Vector3> shots;        // where the three rounds appear
         std::vector<std::string> flashOn;  // what each shot's muzzle flash hangs on
     };
     const Vector3 gunAt(0, 2, 0);
     const Case cases[] = {
         {"none", {}, {gunAt, gunAt, gunAt}, {"Gun", "Gun", "Gun"}},
-        {"two", {Vector3(1, 0, 0), Vector3(-1, 0, 0)}, {Vector3(1, 2, 0), Vector3(-1, 2, 0), Vector3(1, 2, 0)},
+        {"two",
+         {Vector3(1, 0, 0), Vector3(-1, 0, 0)},
+         {Vector3(1, 2, 0), Vector3(-1, 2, 0), Vector3(1, 2, 0)},
          {"Outer1", "Outer0", "Outer1"}},
     };
     TestPrefab flash{"Flash", "Untagged"};
@@ -524,8 +556,15 @@ TEST_F(WeaponLauncherTest, AnIndexOutsideTheListOrAnEmptyEntryGivesNoWeapon) {
         EXPECT_EQ(only->Ammo, c.found ? ammo - 1 : ammo);
     }
     world.log().Clear();
-    controller->LaunchWeapon(7);
-    EXPECT_TRUE(world.log().Contains("WeaponController on 'Jet': no weapon at index 7"));
+    // An AI pilot asks every frame it aims: one line for the object, not one per frame.
+    auto* unarmed = GameObject::Create("Flak")->AddComponent<WeaponController>();
+    for (int frame = 0; frame < 60; ++frame) {
+        controller->LaunchWeapon(7);
+        unarmed->LaunchWeapon(0);
+        world.Step();
+    }
+    EXPECT_EQ(world.log().Lines(), (std::vector<std::string>{"WeaponController on 'Jet': no weapon at index 7 of 2",
+                                                             "WeaponController on 'Flak': no weapon at index 0 of 0"}));
     EXPECT_EQ(controller->GetCurrentWeapon(), nullptr);
 }
 
@@ -634,13 +673,50 @@ TEST_F(WeaponLauncherTest, ReadsFromASceneFileByItsFieldNames) {
     ASSERT_NE(controller, nullptr);
     std::vector<std::string> names;
     for (const FieldInfo& f : launcher->fields()) names.push_back(f.name);
-    const std::vector<std::string> expected{
-        "Owner", "Target", "TargetTag", "RigidbodyProjectile", "TorqueSpeedAxis", "TorqueObject", "OnActive", "Icon",
-        "MissileOuter", "Missile", "FireRate", "Spread", "ForceShoot", "NumBullet", "Ammo", "AmmoMax", "InfinityAmmo",
-        "ReloadTime", "ShowHUD", "MaxAimRange", "ShowCrosshair", "CrosshairTexture", "TargetLockOnTexture",
-        "TargetLockedTexture", "DistanceLock", "TimeToLock", "AimDirection", "Seeker", "Shell", "ShellLifeTime",
-        "ShellOuter", "ShellOutForce", "Muzzle", "MuzzleLifeTime", "SoundGun", "SoundReloading", "SoundReloaded",
-        "target", "audioSource", "Reloading", "ReloadingProcess", "AimPoint", "AimObject", "CurrentCamera"};
+    const std::vector<std::string> expected{"Owner",
+                                            "Target",
+                                            "TargetTag",
+                                            "RigidbodyProjectile",
+                                            "TorqueSpeedAxis",
+                                            "TorqueObject",
+                                            "OnActive",
+                                            "Icon",
+                                            "MissileOuter",
+                                            "Missile",
+                                            "FireRate",
+                                            "Spread",
+                                            "ForceShoot",
+                                            "NumBullet",
+                                            "Ammo",
+                                            "AmmoMax",
+                                            "InfinityAmmo",
+                                            "ReloadTime",
+                                            "ShowHUD",
+                                            "MaxAimRange",
+                                            "ShowCrosshair",
+                                            "CrosshairTexture",
+                                            "TargetLockOnTexture",
+                                            "TargetLockedTexture",
+                                            "DistanceLock",
+                                            "TimeToLock",
+                                            "AimDirection",
+                                            "Seeker",
+                                            "Shell",
+                                            "ShellLifeTime",
+                                            "ShellOuter",
+                                            "ShellOutForce",
+                                            "Muzzle",
+                                            "MuzzleLifeTime",
+                                            "SoundGun",
+                                            "SoundReloading",
+                                            "SoundReloaded",
+                                            "target",
+                                            "audioSource",
+                                            "Reloading",
+                                            "ReloadingProcess",
+                                            "AimPoint",
+                                            "AimObject",
+                                            "CurrentCamera"};
     EXPECT_EQ(names, expected);
     names.clear();
     for (const FieldInfo& f : controller->fields()) names.push_back(f.name);

@@ -177,6 +177,24 @@ TEST_P(EachBattle, TheGoalWinsTheMissionAndReturnsToTheLevelList) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Levels");
 }
 
+// The objective fades and its line is hidden, so the win finds the line hidden and sends its event.
+TEST_P(EachBattle, AWinAfterTheObjectiveHasFadedSendsTheCompletionEvent) {
+    const Battle& b = GetParam();
+    TestWorld world;
+    ASSERT_TRUE(world.LoadScene(b.scene));
+    world.StepSeconds(8.0);
+    ASSERT_NE(MissionInfo::instance->Notification.get(), nullptr);
+    EXPECT_FALSE(MissionInfo::instance->Notification->gameObject()->activeSelf()) << "hidden once faded";
+    auto* manager = Object::FindObjectOfType<game::GameManager>();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < b.goal; ++i) manager->AddScore(250);
+    world.Step(2);
+    const std::string event = "Level-" + std::to_string(b.level) + " complete";
+    const std::vector<std::string> sent = world.analytics().Names("custom");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), event), 1) << event;
+    EXPECT_TRUE(MissionInfo::instance->Notification->gameObject()->activeSelf()) << "the result shows";
+}
+
 INSTANTIATE_TEST_SUITE_P(Missions, EachBattle, testing::ValuesIn(kBattles),
                          [](const testing::TestParamInfo<Battle>& info) { return std::string(info.param.scene); });
 

@@ -99,7 +99,7 @@ TEST(ModernCity, IsMissionTwoWithThePlayerTheHudAndSpawningEnemies) {
     EXPECT_EQ(mission->Player.get(), player);
     EXPECT_NE(player->GetComponent<game::GameUI>(), nullptr);
     ASSERT_NE(player->GetComponent<game::RadarSystem>(), nullptr);
-    EXPECT_EQ(player->GetComponent<game::RadarSystem>()->Player.get(), player);  // no centre, no dots
+    EXPECT_EQ(player->GetComponent<game::RadarSystem>()->Player.get(), player);         // no centre, no dots
     EXPECT_EQ(player->GetComponent<game::WeaponController>()->WeaponLists.size(), 2u);  // gun and missiles
     auto* rig = Object::FindObjectOfType<game::FlightView>();
     ASSERT_NE(rig, nullptr);
@@ -193,6 +193,29 @@ TEST(Invasion, EachBunkerCountsOnceAndFiveWinTheMission) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Levels");
 }
 
+TEST(Invasion, SaysItsGoalAndCountsTheBunkersOnTheDisplay) {
+    TestWorld world;
+    ASSERT_TRUE(world.LoadScene("Invasion"));
+    world.Step(2);
+    GameObject* objective = GameObject::Find("Objective");
+    ASSERT_NE(objective, nullptr);
+    EXPECT_EQ(objective->GetComponentInChildren<Text>()->Content, "DESTROY THE 5 BUNKERS");
+    GameObject* count = GameObject::Find("Count");
+    ASSERT_NE(count, nullptr);
+    const Text* label = count->GetComponentInChildren<Text>();
+    EXPECT_EQ(label->Content, "BUNKERS 0/5");
+
+    const std::vector<GameObject*> bunkers = Named(GameObject::FindGameObjectsWithTag("Enemy"), "Bunker");
+    ASSERT_EQ(bunkers.size(), 5u);
+    Destroy(*bunkers[0], game::MissionInfo::instance->Player);
+    Destroy(*bunkers[1], game::MissionInfo::instance->Player);
+    world.Step(2);
+    EXPECT_EQ(label->Content, "BUNKERS 2/5");
+    world.StepSeconds(7.0);
+    EXPECT_FALSE(objective->activeSelf()) << "the objective gives way after its first seconds";
+    EXPECT_TRUE(count->activeSelf());
+}
+
 TEST(EachLevelFuel, ListsEveryFuelPickupOfTheLevel) {
     for (const char* level : {"ModernCity", "Invasion"}) {
         SCOPED_TRACE(level);
@@ -221,7 +244,8 @@ TEST(ModernCityPicture, IsNotBlank) {
     ASSERT_TRUE(world.render().ReadFrame(frame));
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 2 < frame.pixels.size(); i += 3) {
-        colours.insert((std::uint32_t{frame.pixels[i]} << 16) | (std::uint32_t{frame.pixels[i + 1]} << 8) | frame.pixels[i + 2]);
+        colours.insert((std::uint32_t{frame.pixels[i]} << 16) | (std::uint32_t{frame.pixels[i + 1]} << 8) |
+                       frame.pixels[i + 2]);
     }
     EXPECT_GT(colours.size(), 200u);  // sky, ground, buildings, the jet and the interface
 }
