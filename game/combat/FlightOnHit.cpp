@@ -131,8 +131,10 @@ void FlightOnHit::Update() {
         // Written into the same strings each frame: no allocation once they have grown.
         char digits[16];
         if (mission && mission->OutOfBoundTimer) {
-            const auto end =
-                std::to_chars(digits, digits + sizeof digits, engine::Mathf::FloorToInt(timer_OutofBound)).ptr;
+            // Toward zero, so the last second shows 0; saturating, so no tuning of the timer overflows the count.
+            const int shown = timer_OutofBound < 0 ? engine::Mathf::CeilToInt(timer_OutofBound)
+                                                   : engine::Mathf::FloorToInt(timer_OutofBound);
+            const auto end = std::to_chars(digits, digits + sizeof digits, shown).ptr;
             mission->OutOfBoundTimer->Content.assign(digits, end);
         }
         char line[32] = "Timer : ";
