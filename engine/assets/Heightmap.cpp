@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentPaths.h"
+#include "engine/assets/FileBytes.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ReadContext.h"
@@ -68,12 +67,13 @@ std::vector<std::uint8_t> Heightmap::EncodePgm(int resolution, const std::vector
 
 std::shared_ptr<const Heightmap> Heightmap::FromPgmFile(const std::filesystem::path& file, std::string name,
                                                         std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "no such file";
-        return nullptr;
-    }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes;
+    if (!FileBytes::Read(file, kMaxFileBytes, bytes, why)) return nullptr;
+    return FromPgmBytes(bytes, std::move(name), why);
+}
+
+std::shared_ptr<const Heightmap> Heightmap::FromPgmBytes(const std::vector<unsigned char>& bytes, std::string name,
+                                                         std::string& why) {
     if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5') {
         why = "not a binary PGM image (no P5 header)";
         return nullptr;
@@ -87,8 +87,8 @@ std::shared_ptr<const Heightmap> Heightmap::FromPgmFile(const std::filesystem::p
     }
     ++at;  // the one whitespace byte before the samples
     if (width != height || width < 2 || width > kMaxResolution) {
-        why = "a " + std::to_string(width) + " x " + std::to_string(height) +
-              " image (a square of 2 to " + std::to_string(kMaxResolution) + " samples a side is needed)";
+        why = "a " + std::to_string(width) + " x " + std::to_string(height) + " image (a square of 2 to " +
+              std::to_string(kMaxResolution) + " samples a side is needed)";
         return nullptr;
     }
     if (maxValue < 1 || maxValue > 65535) {
@@ -105,8 +105,8 @@ std::shared_ptr<const Heightmap> Heightmap::FromPgmFile(const std::filesystem::p
     std::vector<float> heights(count);
     const float scale = 1.0f / static_cast<float>(maxValue);
     for (std::size_t i = 0; i < count; ++i) {
-        const unsigned value = sampleBytes == 2 ? (unsigned{bytes[at + 2 * i]} << 8) | bytes[at + 2 * i + 1]
-                                                : unsigned{bytes[at + i]};
+        const unsigned value =
+            sampleBytes == 2 ? (unsigned{bytes[at + 2 * i]} << 8) | bytes[at + 2 * i + 1] : unsigned{bytes[at + i]};
         heights[i] = std::min(1.0f, static_cast<float>(value) * scale);
     }
     return std::make_shared<Heightmap>(std::move(name), static_cast<int>(width), std::move(heights));
@@ -124,7 +124,9 @@ std::shared_ptr<const Heightmap> Heightmap::Load(std::string_view name) {
     }
     std::string why;
     std::shared_ptr<const Heightmap> map = FromPgmFile(file, std::string(name), why);
-    if (!map) Debug::Log("Heightmap '", name, "' couldn't be loaded: ", paths.Display(file), ": ", why, "; flat ground instead");
+    if (!map)
+        Debug::Log("Heightmap '", name, "' couldn't be loaded: ", paths.Display(file), ": ", why,
+                   "; flat ground instead");
     std::lock_guard lock(cache.mutex);
     return cache.maps.emplace(key, std::move(map)).first->second;  // a failure is remembered: one line per file
 }

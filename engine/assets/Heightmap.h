@@ -27,6 +27,8 @@ public:
     static std::shared_ptr<const Heightmap> Load(std::string_view name);
     // nullptr with why set when the file can't be used.
     static std::shared_ptr<const Heightmap> FromPgmFile(const std::filesystem::path& file, std::string name,
+                                                        std::string& why);
+    static std::shared_ptr<const Heightmap> FromPgmBytes(const std::vector<unsigned char>& bytes, std::string name,
                                                          std::string& why);
     static void ClearCache();
 
@@ -39,6 +41,8 @@ public:
     const std::vector<float>& heights() const { return heights_; }
 
     static constexpr int kMaxResolution = 4097;
+    // The largest map's samples and room for a header with comments.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{kMaxResolution} * kMaxResolution * 2 + 4096;
 
 private:
     std::string name_;

@@ -23,6 +23,11 @@ GameObject* PrefabLibrary::Get(std::string_view name) {
     if (std::find(building_.begin(), building_.end(), key) != building_.end()) {
         throw LoadError(display + ": (top): prefab '" + key + "' uses itself");
     }
+    // Each prefab of the chain is built inside the one using it: the chain's length is the reader's stack depth.
+    if (building_.size() >= kMaxChain) {
+        throw LoadError(display + ": (top): expected prefabs used inside one another at most " +
+                        std::to_string(kMaxChain) + " deep, found a longer chain");
+    }
     nlohmann::json document;
     if (auto it = parsed_.find(key); it != parsed_.end()) {
         document = std::move(it->second);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentPaths.h"
 #include "engine/core/GameObject.h"
@@ -17,10 +16,12 @@ namespace engine {
 // never live: Instantiate and scene files copy them.
 class PrefabLibrary {
 public:
+    static constexpr std::size_t kMaxChain = 32;  // prefabs used inside one another
+
     explicit PrefabLibrary(ContentPaths paths) : paths_(std::move(paths)) {}
     ~PrefabLibrary();
 
-    GameObject* Get(std::string_view name);  // throws LoadError, naming the prefab's file
+    GameObject* Get(std::string_view name);                            // throws LoadError, naming the prefab's file
     void AddParsed(const std::string& name, nlohmann::json document);  // read in the background
     bool IsBuilt(std::string_view name) const { return built_.count(std::string(name)) > 0; }
     const ContentPaths& paths() const { return paths_; }

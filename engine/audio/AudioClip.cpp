@@ -1,12 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/assets/ContentPaths.h"
+#include "engine/assets/FileBytes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Debug.h"
@@ -122,18 +121,24 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::filesystem::path& file, std::string name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::Log("Audio: cannot read the sound file ", file.string(), "; using a silent clip");
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!FileBytes::Read(file, kMaxFileBytes, bytes, why)) {
+        Debug::Log("Audio: cannot read the sound file ", file.string(), " (", why, "); using a silent clip");
         return Silent(std::move(name));
     }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string why;
-    std::optional<Decoded> decoded = DecodeWav(bytes, why);
-    if (!decoded) {
+    std::shared_ptr<AudioClip> clip = FromWavBytes(bytes, name, why);
+    if (!clip) {
         Debug::Log("Audio: the sound file ", file.string(), " is unusable (", why, "); using a silent clip");
         return Silent(std::move(name));
     }
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::vector<unsigned char>& bytes, std::string name,
+                                                   std::string& why) {
+    std::optional<Decoded> decoded = DecodeWav(bytes, why);
+    if (!decoded) return nullptr;
     return std::make_shared<AudioClip>(std::move(name), std::move(decoded->samples), decoded->channels,
                                        decoded->frequency);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,7 +27,12 @@ public:
     static std::shared_ptr<AudioClip> Load(std::string_view name);
     // PCM WAV, 8 or 16 bit, mono or stereo, any rate. Anything else: one log line naming the file, a silent clip.
     static std::shared_ptr<AudioClip> FromWavFile(const std::filesystem::path& file, std::string name);
+    // The same from bytes in memory; nullptr with why set when they are no usable WAV.
+    static std::shared_ptr<AudioClip> FromWavBytes(const std::vector<unsigned char>& bytes, std::string name,
+                                                   std::string& why);
     static std::shared_ptr<AudioClip> Silent(std::string name);
+
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;  // 25 minutes of 22 kHz mono 16-bit sound
 
     // Queries
     const std::string& name() const { return name_; }  // the content name, or the file for clips read directly

@@ -3,15 +3,16 @@
 // Included by the .cpp files that describe types: defines how fields are read from scene files
 // and copied by Instantiate, and how named methods are called.
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CloneContext.h"
@@ -43,10 +44,19 @@ struct EnumNames {};
 template <class T>
 struct FieldCodec;
 
+// A JSON number a float holds; a larger one would make the conversion undefined, so readers refuse it.
+inline bool FitsFloat(const Json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
+}
+
 namespace detail {
 
 template <class T>
-concept DescribedValue = !std::is_base_of_v<Component, T> && requires(TypeInfo<T>& t) { T::Describe(t); };
+concept DescribedValue = !std::is_base_of_v<Component, T> && requires(TypeInfo<T> & t) {
+    T::Describe(t);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -69,7 +79,7 @@ struct IsVector<SmallVector<T, N>> : std::true_type {
 inline void ReadFloats(const Json& value, float* out, std::size_t count, ReadContext& context, const char* what) {
     if (!value.is_array() || value.size() != count) context.Fail(what, value);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) context.Fail(what, value);
+        if (!FitsFloat(value[i])) context.Fail(what, value);
         out[i] = value[i].get<float>();
     }
 }
@@ -87,8 +97,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static constexpr const char* TypeName = "an integer";
     static void Read(const Json& v, T& out, ReadContext& c) {
         if (!v.is_number_integer()) c.Fail(TypeName, v);
@@ -109,11 +118,14 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static constexpr const char* TypeName = "a number";
     static void Read(const Json& v, T& out, ReadContext& c) {
         if (!v.is_number()) c.Fail(TypeName, v);
+        if constexpr (sizeof(T) < sizeof(double)) {
+            if (!FitsFloat(v)) c.Fail("a number within the range of a float", v);
+        }
         out = v.get<T>();
     }
     static void Copy(const T& from, T& to, CloneContext&) { to = from; }
@@ -184,14 +196,16 @@ struct FieldCodec<Color> {
             const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                                  s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
             if (!shapeOk) c.Fail(TypeName, v);
-            auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            auto channel = [&](std::size_t at) {
+                return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+            };
             out = Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f);
             return;
         }
         if (!v.is_array() || (v.size() != 3 && v.size() != 4)) c.Fail(TypeName, v);
         float f[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) c.Fail(TypeName, v);
+            if (!FitsFloat(v[i])) c.Fail(TypeName, v);
             f[i] = v[i].get<float>();
         }
         out = Color(f[0], f[1], f[2], f[3]);
@@ -200,7 +214,7 @@ struct FieldCodec<Color> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static constexpr const char* TypeName = "a name or number of the enumeration";
     static void Read(const Json& v, E& out, ReadContext& c) {
@@ -221,7 +235,8 @@ struct FieldCodec<E> {
                     }
                 }
                 std::string names;
-                for (const auto& [name, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
+                for (const auto& [name, value] : EnumNames<E>::values)
+                    names += (names.empty() ? "" : ", ") + std::string(name);
                 c.Fail("one of " + names, v);
             }
         }
@@ -367,12 +382,18 @@ struct MemberFunction<R (C::*)(A...) const> : MemberFunction<R (C::*)(A...)> {};
 
 template <class P>
 std::string ParameterTypeName() {
-    if constexpr (std::is_same_v<P, bool>) return "a boolean";
-    else if constexpr (std::is_same_v<P, int>) return "an integer";
-    else if constexpr (std::is_same_v<P, float>) return "a number";
-    else if constexpr (std::is_same_v<P, std::string>) return "a text";
-    else if constexpr (std::is_same_v<P, GameObject*>) return "an object";
-    else return TypeInfo<P>::Get().name();
+    if constexpr (std::is_same_v<P, bool>)
+        return "a boolean";
+    else if constexpr (std::is_same_v<P, int>)
+        return "an integer";
+    else if constexpr (std::is_same_v<P, float>)
+        return "a number";
+    else if constexpr (std::is_same_v<P, std::string>)
+        return "a text";
+    else if constexpr (std::is_same_v<P, GameObject*>)
+        return "an object";
+    else
+        return TypeInfo<P>::Get().name();
 }
 
 }  // namespace detail

@@ -33,7 +33,9 @@ void FieldCodec<Event>::Read(const Json& v, Event& out, ReadContext& c) {
                 FieldCodec<int>::Read(arg, value, c);
                 listener.argument = value;
             } else if (arg.is_number()) {
-                listener.argument = arg.get<float>();
+                float value = 0;
+                FieldCodec<float>::Read(arg, value, c);
+                listener.argument = value;
             } else if (arg.is_string() && arg.get<std::string>().rfind("@", 0) == 0) {
                 listener.argument = Ref<GameObject>();
                 detail::ReadReference(arg, std::get<Ref<GameObject>>(listener.argument), c);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <iomanip>
 #include <sstream>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,12 @@ constexpr const char* UpsertSql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 // Long enough to ride out another instance's write, short enough not to stall a frame for long.
 constexpr int BusyTimeoutMs = 250;
+// Opening happens once, before play: waiting there for another instance creating or checking the file costs little.
+constexpr int OpenBusyTimeoutMs = 5000;
+// Switching to WAL takes the whole file, which another instance opening it at the same moment may hold for a while;
+// SQLite does not always wait on its own for that lock, so the switch is retried.
+constexpr int JournalSwitchTries = 50;
+constexpr auto JournalSwitchPause = std::chrono::milliseconds(100);
 
 enum class Trouble { None, Damaged, Unusable };
 
@@ -114,54 +122,43 @@ Outcome ReadSchema(sqlite3* db, std::vector<std::string>& schema) {
     });
 }
 
-Attempt OpenChecked(const fs::path& file) {
-    Attempt attempt;
-    std::error_code error;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    if (error) {
-        attempt.trouble = Trouble::Unusable;
-        attempt.reason = "cannot create the folder " + Quoted(file.parent_path()) + ": " + error.message();
-        return attempt;
-    }
+bool MeansBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
-    int code = sqlite3_open_v2(file.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+// A file: URI for a path, with the bytes a URI reserves escaped.
+std::string FileUri(const fs::path& file, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+sqlite3* OpenConnection(const std::string& name, int flags, Attempt& attempt) {
+    const int code = sqlite3_open_v2(name.c_str(), &attempt.db, flags, nullptr);
     if (code != SQLITE_OK) {
-        std::string reason = attempt.db != nullptr ? sqlite3_errmsg(attempt.db) : sqlite3_errstr(code);
-        return Fail(attempt, Trouble::Unusable, std::move(reason));
+        attempt.reason = attempt.db != nullptr ? sqlite3_errmsg(attempt.db) : sqlite3_errstr(code);
+        sqlite3_close_v2(attempt.db);
+        attempt.db = nullptr;
+        attempt.trouble = Trouble::Unusable;
+        return nullptr;
     }
     sqlite3_extended_result_codes(attempt.db, 1);
-    sqlite3_busy_timeout(attempt.db, BusyTimeoutMs);
+    sqlite3_busy_timeout(attempt.db, OpenBusyTimeoutMs);
     // Until the file is known to be ours, closing must neither fold a WAL into it nor delete that WAL: a damaged
     // file is moved aside as it was found.
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return attempt.db;
+}
 
-    // The file is tiny, so a full structural check costs next to nothing and catches damaged pages up front.
-    std::string verdict;
-    Outcome outcome = Run(attempt.db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
-        if (verdict.empty()) verdict = ColumnText(row, 0);
-    });
-    if (!outcome.Ok()) return Fail(attempt, outcome);
-    if (verdict != "ok") return Fail(attempt, Trouble::Damaged, "integrity check: " + verdict);
-
-    std::string expected = "table prefs CREATE TABLE ";
-    expected += TableDefinition;
-    std::vector<std::string> schema;
-    if (outcome = ReadSchema(attempt.db, schema); !outcome.Ok()) return Fail(attempt, outcome);
-    if (schema.empty()) {
-        // IF NOT EXISTS and the write lock make a second instance creating the same file at once harmless.
-        outcome =
-            Run(attempt.db, std::string("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS ") + TableDefinition + "; COMMIT");
-        if (!outcome.Ok()) {
-            Run(attempt.db, "ROLLBACK");
-            return Fail(attempt, Trouble::Unusable, "cannot create the table: " + outcome.message);
-        }
-        if (outcome = ReadSchema(attempt.db, schema); !outcome.Ok()) return Fail(attempt, outcome);
-    }
-    if (schema.size() != 1 || schema.front() != expected) {
-        return Fail(attempt, Trouble::Damaged, "not a preferences database of this game (unexpected tables)");
-    }
-
-    outcome = Run(attempt.db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
+Outcome ReadRows(Attempt& attempt) {
+    Outcome outcome = Run(attempt.db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
             ++attempt.skippedRows;
             return;
@@ -184,17 +181,65 @@ Attempt OpenChecked(const fs::path& file) {
                 ++attempt.skippedRows;
         }
     });
-    if (!outcome.Ok()) {
-        attempt.rows.clear();
-        return Fail(attempt, outcome);
-    }
+    if (!outcome.Ok()) attempt.rows.clear();
+    return outcome;
+}
 
+// The full check and the schema; a new, empty file gets the table when it can be written.
+Outcome CheckFile(Attempt& attempt, bool writable) {
+    // The file is tiny, so the full check costs next to nothing. Unlike the quick one it also finds records whose
+    // bytes were changed into keys out of order, which would otherwise be read as changed values.
+    std::string verdict;
+    Outcome outcome = Run(attempt.db, "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
+        if (verdict.empty()) verdict = ColumnText(row, 0);
+    });
+    if (!outcome.Ok()) return outcome;
+    if (verdict != "ok") return {SQLITE_CORRUPT, "integrity check: " + verdict};
+
+    std::string expected = "table prefs CREATE TABLE ";
+    expected += TableDefinition;
+    std::vector<std::string> schema;
+    if (outcome = ReadSchema(attempt.db, schema); !outcome.Ok()) return outcome;
+    if (schema.empty() && writable) {
+        // IF NOT EXISTS and the write lock make a second instance creating the same file at once harmless.
+        outcome =
+            Run(attempt.db, std::string("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS ") + TableDefinition + "; COMMIT");
+        if (!outcome.Ok()) {
+            Run(attempt.db, "ROLLBACK");
+            // Not a sign of damage whatever the code: the file was empty.
+            return {SQLITE_CANTOPEN, "cannot create the table: " + outcome.message};
+        }
+        if (outcome = ReadSchema(attempt.db, schema); !outcome.Ok()) return outcome;
+    }
+    if (schema.empty()) return {};  // a new file that cannot be written holds nothing
+    if (schema.size() != 1 || schema.front() != expected) {
+        return {SQLITE_FORMAT, "not a preferences database of this game (unexpected tables)"};
+    }
+    return ReadRows(attempt);
+}
+
+Attempt OpenChecked(const fs::path& file) {
+    Attempt attempt;
+    std::error_code error;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+    if (error) {
+        attempt.trouble = Trouble::Unusable;
+        attempt.reason = "cannot create the folder " + Quoted(file.parent_path()) + ": " + error.message();
+        return attempt;
+    }
+    if (!OpenConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, attempt)) return attempt;
+    if (Outcome outcome = CheckFile(attempt, true); !outcome.Ok()) return Fail(attempt, outcome);
     if (sqlite3_db_readonly(attempt.db, "main") == 1) return Fail(attempt, Trouble::Unusable, "the file is read-only");
 
     // WAL keeps each commit cheap. With NORMAL a commit is handed to the OS unsynced, which a crash of the process
     // cannot undo; only power loss can, back to the last checkpoint, which Save() makes and syncs.
     std::string mode;
-    outcome = Run(attempt.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) { mode = ColumnText(row, 0); });
+    Outcome outcome;
+    for (int tries = 1;; ++tries) {
+        outcome = Run(attempt.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) { mode = ColumnText(row, 0); });
+        if (outcome.Ok() || !MeansBusy(outcome.code) || tries == JournalSwitchTries) break;
+        std::this_thread::sleep_for(JournalSwitchPause);
+    }
     if (!outcome.Ok()) return Fail(attempt, Trouble::Unusable, "cannot switch to WAL: " + outcome.message);
     if (mode != "wal") {
         // Some file systems lack the shared memory WAL needs; a rollback journal synced at every commit is as safe.
@@ -203,6 +248,27 @@ Attempt OpenChecked(const fs::path& file) {
         return Fail(attempt, outcome);
     }
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(attempt.db, BusyTimeoutMs);
+    return attempt;
+}
+
+// For a file that cannot be written (read-only folder or mount): its values, read without writing anything.
+// Read-only mode still needs the WAL's shared-memory file; where that cannot be made either, the file is read as
+// immutable, which sees what the last checkpoint (every save and every exit) put in the main file.
+Attempt OpenReadOnly(const fs::path& file) {
+    Attempt attempt;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        attempt = Attempt();
+        if (!OpenConnection(FileUri(file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, attempt)) continue;
+        const Outcome outcome = CheckFile(attempt, false);
+        if (outcome.Ok()) {
+            sqlite3_close_v2(attempt.db);
+            attempt.db = nullptr;
+            return attempt;
+        }
+        attempt = Fail(attempt, outcome);
+        if (attempt.trouble == Trouble::Damaged) return attempt;
+    }
     return attempt;
 }
 
@@ -274,9 +340,23 @@ void PreferenceStore::Open() {
                    Quoted(aside), " and started from defaults");
         attempt = OpenChecked(file_);
     }
+    std::error_code error;
+    if (attempt.trouble == Trouble::Unusable && fs::is_regular_file(file_, error)) {
+        // Out of reach for writing is not lost: the player's progress is read, and this run's changes stay in memory.
+        Attempt readOnly = OpenReadOnly(file_);
+        if (readOnly.trouble == Trouble::None) {
+            Debug::Log("Preferences: cannot write ", Quoted(file_), " (", attempt.reason,
+                       "); read its values and keeping changes in memory only");
+            attempt = std::move(readOnly);
+            attempt.trouble = Trouble::Unusable;
+            attempt.reason.clear();
+        }
+    }
     if (attempt.trouble != Trouble::None) {
-        Debug::Log("Preferences: cannot use ", Quoted(file_), " (", attempt.reason,
-                   "); keeping preferences in memory only");
+        if (!attempt.reason.empty()) {
+            Debug::Log("Preferences: cannot use ", Quoted(file_), " (", attempt.reason,
+                       "); keeping preferences in memory only");
+        }
     } else if (sqlite3_prepare_v3(attempt.db, UpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
                SQLITE_OK) {
         Debug::Log("Preferences: cannot use ", Quoted(file_), " (", sqlite3_errmsg(attempt.db),

@@ -1,11 +1,12 @@
 #include "engine/render/ImageFile.h"
 
+#include <png.h>
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <cstring>
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
+#include "engine/assets/FileBytes.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
 }  // namespace
 
 std::shared_ptr<Texture> ImageFile::Magenta() {
@@ -26,21 +29,53 @@ std::shared_ptr<Texture> ImageFile::Magenta() {
     return texture;
 }
 
+bool ImageFile::DecodePng(const unsigned char* data, std::size_t size, int channels, int& width, int& height,
+                          std::vector<std::uint8_t>& pixels, std::string& why) {
+    pixels.clear();
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
+        why = "not a PNG image (only PNG is read)";
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        why = std::string("a broken PNG image: ") + image.message;
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        why = "a " + std::to_string(image.width) + " x " + std::to_string(image.height) + " image (at most " +
+              std::to_string(kMaxSide) + " pixels a side)";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        why = std::string("a broken PNG image: ") + image.message;
+        png_image_free(&image);
+        pixels.clear();
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
+
 std::shared_ptr<Texture> ImageFile::LoadTexture(const std::filesystem::path& file) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    if (!data) {
-        const char* reason = std::filesystem::exists(file) ? stbi_failure_reason() : "no such file";
-        Debug::Log("Texture '" + file.string() + "' couldn't be loaded: " + (reason ? reason : "unreadable") +
-                   "; drawing magenta");
+    std::vector<unsigned char> bytes;
+    std::vector<std::uint8_t> rgba;
+    std::string why;
+    int width = 0, height = 0;
+    if (!FileBytes::Read(file, kMaxFileBytes, bytes, why) ||
+        !DecodePng(bytes.data(), bytes.size(), 4, width, height, rgba, why)) {
+        Debug::Log("Texture '" + file.string() + "' couldn't be loaded: " + why + "; drawing magenta");
         auto magenta = Magenta();
         magenta->name = file.string();
         return magenta;
     }
     auto texture = std::make_shared<Texture>(width, height);
     std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::memcpy(pixels.data(), data, pixels.size() * 4);
-    stbi_image_free(data);
+    std::memcpy(pixels.data(), rgba.data(), pixels.size() * 4);
     texture->SetPixels(std::move(pixels));
     texture->name = file.string();
     return texture;
@@ -63,14 +98,10 @@ bool ImageFile::WritePng(const RgbImage& image, const std::filesystem::path& fil
 }
 
 bool ImageFile::ReadPng(const std::filesystem::path& file, RgbImage& image) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    if (!data) return false;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    stbi_image_free(data);
-    return true;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!FileBytes::Read(file, kMaxFileBytes, bytes, why)) return false;
+    return DecodePng(bytes.data(), bytes.size(), 3, image.width, image.height, image.pixels, why);
 }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/render/MeshLibrary.h"
 
 #include <cstring>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Describe.h"
+#include "engine/core/LoadError.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/MeshBuilder.h"
 
@@ -21,7 +22,7 @@ Color32 PartColor(const MeshPart& part) {
 bool ReadVector(const nlohmann::json& v, float* out, std::size_t count) {
     if (!v.is_array() || v.size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number()) return false;
+        if (!FitsFloat(v[i])) return false;
         out[i] = v[i].get<float>();
     }
     return true;
@@ -34,7 +35,9 @@ bool ReadColor(const nlohmann::json& v, Color& out) {
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
             return false;
         }
-        auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto channel = [&](std::size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         out = Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f);
         return true;
     }
@@ -62,7 +65,7 @@ std::string ReadPart(const nlohmann::json& v, MeshPart& part) {
         } else if (key == "scale" && ReadVector(value, f, 3)) {
             part.scale = Vector3(f[0], f[1], f[2]);
         } else if (key == "color" && ReadColor(value, part.color)) {
-        } else if (key == "emission" && value.is_number()) {
+        } else if (key == "emission" && FitsFloat(value)) {
             part.emission = value.get<float>();
         } else {
             return "unknown or malformed field '" + key + "'";
@@ -127,11 +130,20 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(const std::string& name) {
         return missing_;
     };
     if (!safe) return fail("not a mesh name");
-    std::ifstream in(file);
-    if (!in) return fail("no such file");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fail("not valid JSON");
-    if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array()) return fail("expected {\"parts\": [...]}");
+    if (!std::filesystem::exists(file)) return fail("no such file");
+    nlohmann::json doc;
+    try {
+        doc = JsonFile::Read(file, display);
+    } catch (const LoadError& e) {
+        Debug::Log("Mesh '" + name + "' couldn't be loaded: " + e.what() + "; drawing a magenta box");
+        return missing_;
+    }
+    if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array())
+        return fail("expected {\"parts\": [...]}");
+    if (doc["parts"].size() > kMaxParts) {
+        return fail("expected at most " + std::to_string(kMaxParts) + " parts, found " +
+                    std::to_string(doc["parts"].size()));
+    }
     std::vector<MeshPart> parts(doc["parts"].size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string problem = ReadPart(doc["parts"][i], parts[i]);

@@ -14,11 +14,13 @@
 namespace engine {
 
 // Meshes by name, built once and shared: the procedural shapes ("box", "sphere", ...), mesh files
-// (content/meshes/NAME.json, else the generated content's meshes/NAME.json; {"parts": [parts]}) and composites of parts given inline, cached by
-// what they contain so that equal part lists become one mesh. A name that can't be made gives a
+// (content/meshes/NAME.json, else the generated content's meshes/NAME.json; {"parts": [parts]}) and composites of parts
+// given inline, cached by what they contain so that equal part lists become one mesh. A name that can't be made gives a
 // magenta box and one log line.
 class MeshLibrary {
 public:
+    static constexpr std::size_t kMaxParts = 4096;  // per mesh file: far above any jet, carrier or city block
+
     explicit MeshLibrary(ContentPaths paths);
     explicit MeshLibrary(std::filesystem::path contentRoot) : MeshLibrary(ContentPaths(std::move(contentRoot))) {}
 

@@ -100,7 +100,9 @@ void ParticleSystem::Update() {
         const float step = std::min(remaining, cycle - cycleTime_);
         const float end = cycleTime_ + step;
         while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < end + 1e-6f) Spawn(bursts[nextBurst_++].count);
-        emitDebt_ += emissionRate * step;
+        // Owed particles beyond the cap could never be spawned; capping the debt also keeps any rate from
+        // overflowing the conversion to a count.
+        emitDebt_ = std::clamp(emitDebt_ + emissionRate * step, 0.0f, static_cast<float>(maxParticles));
         const int whole = static_cast<int>(emitDebt_);
         if (whole > 0) {
             Spawn(whole);

@@ -24,7 +24,7 @@ struct FieldCodec<AnimationCurve> {
         std::vector<bool> linear(v.size(), false), given(v.size(), false);
         for (std::size_t i = 0; i < v.size(); ++i) {
             const Json& k = v[i];
-            const bool shaped = k.is_array() && k.size() >= 2 && k.size() <= 4 && k[0].is_number() && k[1].is_number();
+            const bool shaped = k.is_array() && k.size() >= 2 && k.size() <= 4 && FitsFloat(k[0]) && FitsFloat(k[1]);
             if (!shaped)
                 c.Fail("a key [time, value], [time, value, \"linear\"] or [time, value, inSlope, outSlope]", k);
             keys[i].time = k[0].get<float>();
@@ -33,7 +33,7 @@ struct FieldCodec<AnimationCurve> {
                 if (!k[2].is_string() || k[2].get<std::string>() != "linear") c.Fail("\"linear\"", k[2]);
                 linear[i] = true;
             } else if (k.size() == 4) {
-                if (!k[2].is_number() || !k[3].is_number()) c.Fail("two slopes", k);
+                if (!FitsFloat(k[2]) || !FitsFloat(k[3])) c.Fail("two slopes", k);
                 keys[i].inSlope = k[2].get<float>();
                 keys[i].outSlope = k[3].get<float>();
                 given[i] = true;

@@ -1,15 +1,14 @@
 #include "engine/ui/Font.h"
 
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/assets/FileBytes.h"
 #include "engine/core/Debug.h"
 #include "engine/render/DrawList2D.h"
 
@@ -21,6 +20,9 @@ constexpr int kAsciiFirst = 32, kAsciiCount = 95;   // ' ' .. '~'
 constexpr int kLatinFirst = 160, kLatinCount = 96;  // no-break space .. 'ÿ'
 constexpr int kGlyphCount = kAsciiCount + kLatinCount;
 constexpr int kSolidRows = 4;
+constexpr int kMaxSheetHeight = 8192;
+// A damaged font can claim glyphs of any size; no real one comes near this much ink for a whole sheet.
+constexpr std::size_t kMaxInkBytes = 64u << 20;
 
 // Atlases live as long as their fonts, which are never unloaded.
 std::unordered_map<const Texture*, Vector2>& SolidTexels() {
@@ -30,25 +32,61 @@ std::unordered_map<const Texture*, Vector2>& SolidTexels() {
 
 void RegisterSolid(const Texture* texture, Vector2 uv) { SolidTexels()[texture] = uv; }
 
+std::uint32_t CodepointOf(int glyph) {
+    return static_cast<std::uint32_t>(glyph < kAsciiCount ? kAsciiFirst + glyph : kLatinFirst + glyph - kAsciiCount);
+}
+
+// One glyph drawn by FreeType, before packing.
+struct Rendered {
+    int left = 0, top = 0, width = 0, rows = 0;
+    float advance = 0;
+    std::vector<unsigned char> ink;  // width x rows coverage
+};
+
 }  // namespace
 
 const char* Font::kDefaultFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Each font has its own FreeType library: faces of one library must not be used from two threads at once.
 struct Font::Info {
-    stbtt_fontinfo font{};
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    Info() = default;
+    Info(const Info&) = delete;
+    Info& operator=(const Info&) = delete;
+    ~Info() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
 };
 
-Font::Font(std::string name, std::vector<unsigned char> data) : name_(std::move(name)), data_(std::move(data)) {
-    if (data_.empty()) return;
-    info_ = std::make_unique<Info>();
-    if (!stbtt_InitFont(&info_->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-        Debug::Log("Font '", name_, "' is not a TrueType font; drawing magenta boxes instead");
-        data_.clear();
-        info_.reset();
+Font::Font(std::string name, std::vector<unsigned char> data, const std::string& why)
+    : name_(std::move(name)), data_(std::move(data)) {
+    if (!data_.empty() && OpenFace()) return;
+    const std::string reason = !why.empty() ? why : "not a font with outlines";
+    if (name_ != kDefaultFile) {
+        std::string ignored;
+        if (FileBytes::Read(kDefaultFile, kMaxFileBytes, data_, ignored) && OpenFace()) {
+            Debug::Log("Font '", name_, "' couldn't be loaded (", reason, "); drawing with DejaVu Sans instead");
+            return;
+        }
     }
+    data_.clear();
+    Debug::Log("Font '", name_, "' couldn't be loaded (", reason, "); drawing magenta boxes instead");
 }
 
 Font::~Font() = default;
+
+bool Font::OpenFace() {
+    info_ = std::make_unique<Info>();
+    if (FT_Init_FreeType(&info_->library) != 0 ||
+        FT_New_Memory_Face(info_->library, data_.data(), static_cast<FT_Long>(data_.size()), 0, &info_->face) != 0 ||
+        !FT_IS_SCALABLE(info_->face) || info_->face->units_per_EM == 0) {
+        info_.reset();
+        return false;
+    }
+    return true;
+}
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     static std::mutex mutex;
@@ -56,11 +94,10 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     std::lock_guard lock(mutex);
     const std::string key = file.string();
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> data;
-    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (data.empty()) Debug::Log("Font '", key, "' couldn't be read; drawing magenta boxes instead");
-    auto font = std::make_shared<Font>(key, std::move(data));
+    std::string why;
+    FileBytes::Read(file, kMaxFileBytes, data, why);
+    auto font = std::make_shared<Font>(key, std::move(data), why);
     return fonts.emplace(key, std::move(font)).first->second;
 }
 
@@ -107,43 +144,86 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
 std::unique_ptr<Font::Atlas> Font::Bake(int pixelSize) const {
     auto atlas = std::make_unique<Atlas>();
     atlas->pixelSize = pixelSize;
-    const stbtt_fontinfo& font = info_->font;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(pixelSize));
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
-    atlas->ascent = static_cast<float>(ascent) * scale;
-    atlas->descent = static_cast<float>(-descent) * scale;
-    atlas->lineHeight = static_cast<float>(ascent - descent + lineGap) * scale;
+    FT_Face face = info_->face;
+    // Unhinted design metrics scaled so the em is pixelSize: the layout does not depend on FreeType's rounding.
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(face->units_per_EM);
+    atlas->ascent = static_cast<float>(face->ascender) * scale;
+    atlas->descent = static_cast<float>(-face->descender) * scale;
+    atlas->lineHeight = static_cast<float>(face->height) * scale;
 
-    // Square-ish power-of-two sheet sized from the glyph count; taller sheets until everything fits.
+    // Every glyph drawn first; a glyph FreeType cannot draw, or drawn larger than any real one, stays blank.
+    const int largest = 2 * pixelSize + 8;
+    const bool sized = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+    std::vector<Rendered> rendered(kGlyphCount);
+    std::size_t inkBytes = 0;
+    for (int i = 0; sized && i < kGlyphCount; ++i) {
+        const FT_UInt index = FT_Get_Char_Index(face, CodepointOf(i));
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) continue;
+        const FT_GlyphSlot slot = face->glyph;
+        Rendered& r = rendered[static_cast<std::size_t>(i)];
+        r.advance =
+            std::clamp(static_cast<float>(slot->linearHoriAdvance) / 65536.0f, 0.0f, static_cast<float>(largest));
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < width || width > largest || rows > largest ||
+            slot->bitmap_left < -largest || slot->bitmap_left > largest || slot->bitmap_top < -largest ||
+            slot->bitmap_top > largest || width == 0 || rows == 0) {
+            continue;
+        }
+        inkBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+        if (inkBytes > kMaxInkBytes) break;
+        r.left = slot->bitmap_left;
+        r.top = slot->bitmap_top;
+        r.width = width;
+        r.rows = rows;
+        r.ink.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+        for (int y = 0; y < rows; ++y) {
+            std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, width,
+                        r.ink.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        }
+    }
+
+    // Square-ish power-of-two sheet sized from the glyph count, glyphs in rows one pixel apart, as tall as needed.
     const float cell = static_cast<float>(pixelSize) * 1.25f + 2.0f;
     int width = 64;
     while (static_cast<float>(width) * static_cast<float>(width) < cell * cell * kGlyphCount) width *= 2;
-    int height = width / 2;
-    std::vector<stbtt_packedchar> packed(kGlyphCount);
-    std::vector<unsigned char> bitmap;
-    for (;;) {
-        height *= 2;
-        // Four rows more than the packer sees: a solid block for untextured quads (see SolidTexel).
-        bitmap.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height + kSolidRows), 0);
-        stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, bitmap.data(), width, height, 0, 1, nullptr)) continue;
-        stbtt_pack_range ranges[2] = {};
-        ranges[0].font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-        ranges[0].first_unicode_codepoint_in_range = kAsciiFirst;
-        ranges[0].num_chars = kAsciiCount;
-        ranges[0].chardata_for_range = packed.data();
-        ranges[1] = ranges[0];
-        ranges[1].first_unicode_codepoint_in_range = kLatinFirst;
-        ranges[1].num_chars = kLatinCount;
-        ranges[1].chardata_for_range = packed.data() + kAsciiCount;
-        const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges, 2);
-        stbtt_PackEnd(&pack);
-        if (ok || height >= 8192) break;
+    struct Place {
+        int x = 0, y = 0;
+        bool placed = false;
+    };
+    std::vector<Place> places(kGlyphCount);
+    int x = 0, y = 0, rowHeight = 0;
+    for (int i = 0; i < kGlyphCount; ++i) {
+        const Rendered& r = rendered[static_cast<std::size_t>(i)];
+        if (r.ink.empty() || r.width > width) continue;
+        if (x + r.width > width) {
+            y += rowHeight + 1;
+            x = 0;
+            rowHeight = 0;
+        }
+        if (y + r.rows > kMaxSheetHeight) break;
+        places[static_cast<std::size_t>(i)] = {x, y, true};
+        x += r.width + 1;
+        rowHeight = std::max(rowHeight, r.rows);
     }
+    int height = 64;
+    while (height < y + rowHeight) height *= 2;
 
-    for (int y = height; y < height + kSolidRows; ++y) {
-        for (int x = 0; x < kSolidRows; ++x) bitmap[static_cast<std::size_t>(y * width + x)] = 255;
+    // Four rows more than the glyphs use: a solid block for untextured quads (see SolidTextureAfter).
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(width) * static_cast<std::size_t>(height + kSolidRows),
+                                      0);
+    for (int i = 0; i < kGlyphCount; ++i) {
+        const Place& p = places[static_cast<std::size_t>(i)];
+        if (!p.placed) continue;
+        const Rendered& r = rendered[static_cast<std::size_t>(i)];
+        for (int row = 0; row < r.rows; ++row) {
+            std::copy_n(r.ink.begin() + static_cast<std::ptrdiff_t>(row) * r.width, r.width,
+                        bitmap.begin() + static_cast<std::ptrdiff_t>(p.y + row) * width + p.x);
+        }
+    }
+    for (int row = height; row < height + kSolidRows; ++row) {
+        for (int column = 0; column < kSolidRows; ++column)
+            bitmap[static_cast<std::size_t>(row * width + column)] = 255;
     }
     std::vector<Color32> pixels(bitmap.size());
     for (std::size_t i = 0; i < bitmap.size(); ++i) pixels[i] = Color32(255, 255, 255, bitmap[i]);
@@ -156,22 +236,42 @@ std::unique_ptr<Font::Atlas> Font::Bake(int pixelSize) const {
     RegisterSolid(atlas->texture.get(),
                   Vector2(kSolidRows * 0.5f / w, (static_cast<float>(height) + kSolidRows * 0.5f) / h));
     for (int i = 0; i < kGlyphCount; ++i) {
-        const stbtt_packedchar& p = packed[static_cast<std::size_t>(i)];
+        const Rendered& r = rendered[static_cast<std::size_t>(i)];
+        const Place& p = places[static_cast<std::size_t>(i)];
         Glyph& g = atlas->glyphs[static_cast<std::size_t>(i)];
-        g = {p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 / w, p.y0 / h, p.x1 / w, p.y1 / h, p.xadvance};
+        g.advance = r.advance;
+        if (!p.placed) continue;  // blank: no ink box
+        const float left = static_cast<float>(r.left), top = static_cast<float>(-r.top);
+        g.x0 = left;
+        g.y0 = top;
+        g.x1 = left + static_cast<float>(r.width);
+        g.y1 = top + static_cast<float>(r.rows);
+        g.u0 = static_cast<float>(p.x) / w;
+        g.v0 = static_cast<float>(p.y) / h;
+        g.u1 = static_cast<float>(p.x + r.width) / w;
+        g.v1 = static_cast<float>(p.y + r.rows) / h;
     }
 
-    bool anyKerning = false;
-    std::vector<float> kerning(static_cast<std::size_t>(kAsciiCount * kAsciiCount), 0.0f);
-    for (int a = 0; a < kAsciiCount; ++a) {
-        for (int b = 0; b < kAsciiCount; ++b) {
-            const int k = stbtt_GetCodepointKernAdvance(&font, a + kAsciiFirst, b + kAsciiFirst);
-            if (k == 0) continue;
-            kerning[static_cast<std::size_t>(a * kAsciiCount + b)] = static_cast<float>(k) * scale;
-            anyKerning = true;
+    if (FT_HAS_KERNING(face)) {
+        FT_UInt indices[kAsciiCount];
+        for (int a = 0; a < kAsciiCount; ++a) indices[a] = FT_Get_Char_Index(face, CodepointOf(a));
+        bool anyKerning = false;
+        std::vector<float> kerning(static_cast<std::size_t>(kAsciiCount * kAsciiCount), 0.0f);
+        for (int a = 0; a < kAsciiCount; ++a) {
+            for (int b = 0; b < kAsciiCount; ++b) {
+                FT_Vector delta{};
+                if (indices[a] == 0 || indices[b] == 0 ||
+                    FT_Get_Kerning(face, indices[a], indices[b], FT_KERNING_UNSCALED, &delta) != 0 || delta.x == 0) {
+                    continue;
+                }
+                const float k = static_cast<float>(delta.x) * scale;
+                kerning[static_cast<std::size_t>(a * kAsciiCount + b)] =
+                    std::clamp(k, -static_cast<float>(largest), static_cast<float>(largest));
+                anyKerning = true;
+            }
         }
+        if (anyKerning) atlas->kerning = std::move(kerning);
     }
-    if (anyKerning) atlas->kerning = std::move(kerning);
     return atlas;
 }
 

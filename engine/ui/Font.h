@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,9 +15,10 @@ namespace engine {
 
 class DrawList2D;
 
-// A TrueType font (stb_truetype) with one glyph atlas per pixel size, baked on first use of that
-// size. Covers printable ASCII and Latin-1; other characters draw as '?'. A font file that cannot
-// be read gives one log line and draws every character as a magenta box.
+// A font (FreeType: TrueType, OpenType and the rest it reads) with one glyph atlas per pixel size,
+// baked on first use of that size. Covers printable ASCII and Latin-1; other characters draw as '?'.
+// A font file that cannot be read or is no font gives one log line and draws with DejaVu Sans; only
+// when that cannot be read either does every character draw as a magenta box.
 class Font {
 public:
     struct Glyph {
@@ -38,6 +40,7 @@ public:
     static std::shared_ptr<Font> Load(const std::filesystem::path& file);
     static const std::shared_ptr<Font>& Default();  // DejaVu Sans
     static const char* kDefaultFile;
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
     // Queries
     const Atlas& AtlasFor(int pixelSize);  // clamped to 1..512
@@ -49,11 +52,13 @@ public:
     // a solid white block at uv), so plain quads between texts share the texts' draw call; else nullptr.
     static const Texture* SolidTextureAfter(const DrawList2D& list, Vector2& uv);
 
-    // Public for make_shared; use Load. Empty data makes the magenta fallback.
-    Font(std::string name, std::vector<unsigned char> data);
+    // Public for make_shared; use Load. Data that is no font is replaced by DejaVu Sans's; empty data (or no
+    // DejaVu) makes the magenta fallback. why, when not empty, says why the file was not read.
+    Font(std::string name, std::vector<unsigned char> data, const std::string& why = "");
     ~Font();
 
 private:
+    bool OpenFace();
     std::unique_ptr<Atlas> Bake(int pixelSize) const;
     std::unique_ptr<Atlas> BakeBoxes(int pixelSize) const;
 

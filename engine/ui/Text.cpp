@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "engine/ui/FontField.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIEnums.h"
@@ -24,7 +25,7 @@ void Text::Draw(const Frame& frame) {
     const float s = frame.canvasScale;
     TextLayout::Settings settings;
     settings.font = Font.get();
-    settings.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(FontSize) * s)));
+    settings.pixelSize = std::max(1, Mathf::RoundToInt(static_cast<float>(FontSize) * s));
     // The atlas is baked at a whole pixel size; the box is scaled so the text keeps FontSize.
     const float unitsPerPixel = static_cast<float>(FontSize) / static_cast<float>(settings.pixelSize);
     settings.alignment = Alignment;

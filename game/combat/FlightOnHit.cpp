@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Describe.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/combat/DamageManager.h"
@@ -130,7 +131,10 @@ void FlightOnHit::Update() {
         // Written into the same strings each frame: no allocation once they have grown.
         char digits[16];
         if (mission && mission->OutOfBoundTimer) {
-            const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(timer_OutofBound)).ptr;
+            // Toward zero, so the last second shows 0; saturating, so no tuning of the timer overflows the count.
+            const int shown = timer_OutofBound < 0 ? engine::Mathf::CeilToInt(timer_OutofBound)
+                                                   : engine::Mathf::FloorToInt(timer_OutofBound);
+            const auto end = std::to_chars(digits, digits + sizeof digits, shown).ptr;
             mission->OutOfBoundTimer->Content.assign(digits, end);
         }
         char line[32] = "Timer : ";

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -272,7 +273,7 @@ void WeaponLauncher::DrawMarker(const GameObject& object, const engine::Texture*
     engine::GUI::DrawTexture(engine::Rect(x - w / 2, y - h / 2, w, h), texture);
     if (!withLabel) return;
     char digits[16];
-    const int metres = static_cast<int>(std::floor(Vector3::Distance(at, transform()->position())));
+    const int metres = engine::Mathf::FloorToInt(Vector3::Distance(at, transform()->position()));
     const auto end = std::to_chars(digits, digits + sizeof digits, metres).ptr;
     label_.assign(object.name());
     label_.push_back(' ');

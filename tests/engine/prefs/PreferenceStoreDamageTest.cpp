@@ -93,6 +93,21 @@ const DamageCase DamageCases[] = {
      [](const fs::path& file) {
          Sql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
      }},
+    {"KeysOutOfOrder",  // record bytes changed so that a key reads as another one: only the full check sees it
+     [](const fs::path& file) {
+         {
+             PreferenceStore store(file);
+             store.SetInt("key-bravo", 1);
+             store.SetInt("key-mike", 2);
+             store.SetInt("key-zulu", 3);
+         }
+         std::string bytes = ReadBytes(file);
+         const std::size_t at = bytes.find("key-zulu");
+         ASSERT_NE(at, std::string::npos);
+         ASSERT_EQ(bytes.find("key-zulu", at + 1), std::string::npos);
+         bytes.replace(at, 8, "key-alfa");
+         WriteBytes(file, bytes);
+     }},
     {"ExtraTable",
      [](const fs::path& file) {
          FillStore(file);

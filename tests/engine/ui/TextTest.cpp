@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 
 #include "engine/ui/Font.h"
@@ -134,20 +135,30 @@ TEST_F(TextTest, CanvasTextRightAlignedEndsAtItsRectanglesRightEdge) {
     }
 }
 
-TEST_F(TextTest, AMissingFontLogsOnceAndDrawsMagentaBoxes) {
-    const std::shared_ptr<Font> missing = Font::Load("/nonexistent/fonts/Missing.ttf");
-    ASSERT_TRUE(missing->isFallback());
-    GUIStyle style = Style(TextAnchor::UpperLeft, 20);
-    style.font = missing;
-    style.textColor = Color::black;
-    GUI::Label(Rect(0, 0, 400, 100), "Game Over", style);
-    GUI::Label(Rect(0, 100, 400, 100), "Game Over", style);
-    EXPECT_EQ(Font::Load("/nonexistent/fonts/Missing.ttf"), missing);
+TEST_F(TextTest, AMissingOrBrokenFontLogsOnceAndDrawsWithDejaVuSans) {
+    const std::string broken = (world.temp().path() / "Broken.ttf").string();
+    {
+        std::ofstream out(broken, std::ios::binary);
+        out << "not a font, only a few words of text\n";
+    }
+    for (const std::string& file : {std::string("/nonexistent/fonts/Missing.ttf"), broken}) {
+        SCOPED_TRACE(file);
+        Overlay::List().Clear();
+        const std::shared_ptr<Font> font = Font::Load(file);
+        EXPECT_FALSE(font->isFallback());
+        GUIStyle style = Style(TextAnchor::UpperLeft, 20);
+        style.font = font;
+        style.textColor = Color::black;
+        GUI::Label(Rect(0, 0, 400, 100), "Game Over", style);
+        GUI::Label(Rect(0, 100, 400, 100), "Game Over", style);
+        EXPECT_EQ(Font::Load(file), font);
 
-    const auto& vertices = Overlay::List().vertices();
-    ASSERT_EQ(vertices.size(), 2u * 8u * 4u);  // eight boxes (the space stays blank) per label
-    for (const Vertex2D& v : vertices) EXPECT_EQ(v.color, Color32(255, 0, 255, 255));
-    EXPECT_EQ(world.log().Count("Missing.ttf"), 1);
+        const auto& vertices = Overlay::List().vertices();
+        ASSERT_EQ(vertices.size(), 2u * 8u * 4u);  // eight glyphs (the space has no ink) per label
+        for (const Vertex2D& v : vertices) EXPECT_EQ(v.color, Color32(0, 0, 0, 255));
+        EXPECT_EQ(world.log().Count(file), 1);
+        EXPECT_EQ(world.log().Count("drawing with DejaVu Sans instead"), file == broken ? 2 : 1);
+    }
 }
 
 TEST_F(TextTest, TheDefaultFontIsDejaVuSans) {
