@@ -1,9 +1,9 @@
 #include "engine/app/Runtime.h"
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/services/device/Handheld.h"
 #include "engine/services/analytics/JsonLinesSink.h"
 #include "engine/services/analytics/MemoryAnalyticsSink.h"
+#include "engine/services/device/Handheld.h"
 
 namespace engine {
 
@@ -11,6 +11,8 @@ Runtime::Runtime(const Options& options) {
     prefs_ = options.prefsFile.empty() ? std::make_unique<PreferenceStore>(PreferenceStore::InMemory{})
                                        : std::make_unique<PreferenceStore>(options.prefsFile);
     PlayerPrefs::Use(prefs_.get());
+    resources_ = std::make_unique<ResourceCache>(ContentPaths(options.content, options.generatedContent));
+    ResourceCache::Use(resources_.get());
     analytics_ = std::make_unique<Analytics>();
     if (options.recordServices) {
         analytics_->AddSink(std::make_unique<MemoryAnalyticsSink>());
@@ -43,6 +45,7 @@ Runtime::Runtime(const Options& options) {
         EndSystems();
         engine_.reset();
         PlayerPrefs::Use(nullptr);
+        ResourceCache::Use(nullptr);
         throw;
     }
 }
@@ -69,6 +72,7 @@ Runtime::~Runtime() {
     engine_.reset();
     prefs_->Save();
     PlayerPrefs::Use(nullptr);
+    ResourceCache::Use(nullptr);
 }
 
 }  // namespace engine
