@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/assets/ResourceCache.h"
 #include "engine/core/Describe.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/TextureCache.h"
 
 namespace engine {
 
@@ -22,7 +22,8 @@ struct FieldCodec<std::shared_ptr<Font>> {
         }
         if (!v.is_string() || v.get<std::string>().empty()) c.Fail(TypeName, v);
         const std::filesystem::path file(v.get<std::string>());
-        out = Font::Load(file.is_absolute() ? file : TextureCache::Root() / file);
+        const ResourceCache* cache = ResourceCache::Current();
+        out = Font::Load(file.is_absolute() || !cache ? file : cache->paths().root() / file);
     }
     static void Copy(const std::shared_ptr<Font>& from, std::shared_ptr<Font>& to, CloneContext&) { to = from; }
 };

@@ -1,13 +1,12 @@
 #pragma once
 
 // Include in a Describe .cpp to give a type texture fields: {"Logo": "textures/logo.png"} loads
-// the image from content/ (shared, magenta with a log line when missing); null leaves it empty.
+// the image through the resource cache (shared, magenta with a log line when missing); null leaves it empty.
 
 #include <memory>
 
 #include "engine/core/Describe.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/TextureCache.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -20,7 +19,7 @@ struct FieldCodec<std::shared_ptr<Texture>> {
             return;
         }
         if (!v.is_string() || v.get<std::string>().empty()) c.Fail(TypeName, v);
-        out = TextureCache::Load(v.get<std::string>());
+        out = ResourceCache::Get<Texture>(v.get<std::string>());
     }
     static void Copy(const std::shared_ptr<Texture>& from, std::shared_ptr<Texture>& to, CloneContext&) { to = from; }
 };

@@ -16,7 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/TextureCache.h"
+#include "engine/render/TextureLoader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
@@ -36,12 +36,28 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 // A 16-bit mono PCM WAV of the given samples at 8 kHz.
 std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> out;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     const auto data = static_cast<std::uint32_t>(samples.size() * 2);
-    tag("RIFF"); u32(36 + data); tag("WAVE"); tag("fmt "); u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
-    tag("data"); u32(data);
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(data);
     for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
     return out;
 }
@@ -75,9 +91,11 @@ protected:
           {"prefab": "props/made"}
         ]})");
         content_.Write("meshes/props/both.json", R"({"parts": [{"shape": "box"}]})");
-        generated_.Write("meshes/props/both.json", R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})");
+        generated_.Write("meshes/props/both.json",
+                         R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})");
         generated_.Write("meshes/props/made.json", R"({"parts": [{"shape": "plane"}]})");
-        generated_.Write("prefabs/props/made.json", R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "props/made"}]})");
+        generated_.Write("prefabs/props/made.json",
+                         R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "props/made"}]})");
         WriteBytes(generated_.path() / "sounds/beep.wav", Wav({0, 1000, -1000, 0}));
         engine::RgbImage dot;
         dot.width = 2;
@@ -105,10 +123,9 @@ TEST_F(TwoRoots, LoadersFindGeneratedFilesAndContentWins) {
     const auto clip = engine::GameObject::Find("Horn")->GetComponent<engine::AudioSource>()->clip();
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frames(), 4);
-    engine::TextureCache::Clear();
-    const auto texture = engine::TextureCache::Load("textures/dot.png");
+    const auto texture = engine::ResourceCache::Get<engine::Texture>("textures/dot.png");
     EXPECT_EQ(texture->width(), 2);
-    EXPECT_NE(texture, engine::TextureCache::Magenta());
+    EXPECT_NE(texture, engine::ResourceLoader<engine::Texture>::StandIn());
     EXPECT_TRUE(world_->log().Lines().empty());
 }
 
@@ -208,7 +225,8 @@ TEST(Heightmap, SceneFilesNameItForTheRendererAndTheCollider) {
 
     // A name reaching outside the content: the load fails, naming the field.
     EXPECT_FALSE(world.LoadScene("Bad"));
-    EXPECT_NE(world.scenes().lastError().find("TerrainRenderer.heightmap"), std::string::npos) << world.scenes().lastError();
+    EXPECT_NE(world.scenes().lastError().find("TerrainRenderer.heightmap"), std::string::npos)
+        << world.scenes().lastError();
 }
 
 }  // namespace
