@@ -7,7 +7,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
@@ -22,10 +21,11 @@ constexpr int kLatinFirst = 160, kLatinCount = 96;  // no-break space .. 'ÿ'
 constexpr int kGlyphCount = kAsciiCount + kLatinCount;
 constexpr int kSolidRows = 4;
 
-// Atlases live as long as their fonts, which are never unloaded.
+// Atlas textures by address while their fonts live; kept to the process's end, since fonts made
+// once (the default) may end after other statics.
 std::unordered_map<const Texture*, Vector2>& SolidTexels() {
-    static std::unordered_map<const Texture*, Vector2> texels;
-    return texels;
+    static auto* texels = new std::unordered_map<const Texture*, Vector2>();
+    return *texels;
 }
 
 void RegisterSolid(const Texture* texture, Vector2 uv) { SolidTexels()[texture] = uv; }
@@ -48,24 +48,23 @@ Font::Font(std::string name, std::vector<unsigned char> data) : name_(std::move(
     }
 }
 
-Font::~Font() = default;
+// A font's atlases end with it; another texture may later take an atlas's address.
+Font::~Font() {
+    if (isFallback()) return;  // its boxes are drawn on the shared white texture, which stays
+    for (const auto& [size, atlas] : atlases_) SolidTexels().erase(atlas->texture.get());
+}
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
-    std::lock_guard lock(mutex);
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
     const std::string key = file.string();
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> data;
     if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (data.empty()) Debug::Log("Font '", key, "' couldn't be read; drawing magenta boxes instead");
-    auto font = std::make_shared<Font>(key, std::move(data));
-    return fonts.emplace(key, std::move(font)).first->second;
+    return std::make_shared<Font>(key, std::move(data));
 }
 
 const std::shared_ptr<Font>& Font::Default() {
-    static const std::shared_ptr<Font> font = Load(kDefaultFile);
+    static const std::shared_ptr<Font> font = FromFile(kDefaultFile);
     return font;
 }
 

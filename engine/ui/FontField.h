@@ -1,14 +1,12 @@
 #pragma once
 
-// Include in a Describe .cpp to give a type font fields: {"Font": "fonts/Title.ttf"} under
-// content/, or an absolute path; null means the default font.
+// Include in a Describe .cpp to give a type font fields: {"Font": "fonts/Title.ttf"} through the
+// resource cache; null means the default font.
 
-#include <filesystem>
 #include <memory>
 
-#include "engine/assets/ResourceCache.h"
 #include "engine/core/Describe.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/FontLoader.h"
 
 namespace engine {
 
@@ -21,9 +19,7 @@ struct FieldCodec<std::shared_ptr<Font>> {
             return;
         }
         if (!v.is_string() || v.get<std::string>().empty()) c.Fail(TypeName, v);
-        const std::filesystem::path file(v.get<std::string>());
-        const ResourceCache* cache = ResourceCache::Current();
-        out = Font::Load(file.is_absolute() || !cache ? file : cache->paths().root() / file);
+        out = ResourceCache::Get<Font>(v.get<std::string>());
     }
     static void Copy(const std::shared_ptr<Font>& from, std::shared_ptr<Font>& to, CloneContext&) { to = from; }
 };

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/FontLoader.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
 #include "engine/ui/Text.h"
@@ -135,14 +136,14 @@ TEST_F(TextTest, CanvasTextRightAlignedEndsAtItsRectanglesRightEdge) {
 }
 
 TEST_F(TextTest, AMissingFontLogsOnceAndDrawsMagentaBoxes) {
-    const std::shared_ptr<Font> missing = Font::Load("/nonexistent/fonts/Missing.ttf");
+    const std::shared_ptr<Font> missing = ResourceCache::Get<Font>("fonts/Missing.ttf");
     ASSERT_TRUE(missing->isFallback());
     GUIStyle style = Style(TextAnchor::UpperLeft, 20);
     style.font = missing;
     style.textColor = Color::black;
     GUI::Label(Rect(0, 0, 400, 100), "Game Over", style);
     GUI::Label(Rect(0, 100, 400, 100), "Game Over", style);
-    EXPECT_EQ(Font::Load("/nonexistent/fonts/Missing.ttf"), missing);
+    EXPECT_EQ(ResourceCache::Get<Font>("fonts/Missing.ttf"), missing);
 
     const auto& vertices = Overlay::List().vertices();
     ASSERT_EQ(vertices.size(), 2u * 8u * 4u);  // eight boxes (the space stays blank) per label
