@@ -4,27 +4,14 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentPaths.h"
-#include "engine/assets/SceneManager.h"
-#include "engine/core/Debug.h"
+#include "engine/assets/HeightmapLoader.h"
 #include "engine/core/ReadContext.h"
 
 namespace engine {
 namespace {
-
-struct Cache {
-    std::mutex mutex;  // scene files may be read off the main thread
-    std::map<std::string, std::shared_ptr<const Heightmap>, std::less<>> maps;
-};
-
-Cache& TheCache() {
-    static Cache cache;
-    return cache;
-}
 
 // The header's numbers: whitespace-separated decimals, '#' comments to the end of a line.
 bool ReadHeaderNumber(const std::vector<unsigned char>& bytes, std::size_t& at, long& out) {
@@ -87,8 +74,8 @@ std::shared_ptr<const Heightmap> Heightmap::FromPgmFile(const std::filesystem::p
     }
     ++at;  // the one whitespace byte before the samples
     if (width != height || width < 2 || width > kMaxResolution) {
-        why = "a " + std::to_string(width) + " x " + std::to_string(height) +
-              " image (a square of 2 to " + std::to_string(kMaxResolution) + " samples a side is needed)";
+        why = "a " + std::to_string(width) + " x " + std::to_string(height) + " image (a square of 2 to " +
+              std::to_string(kMaxResolution) + " samples a side is needed)";
         return nullptr;
     }
     if (maxValue < 1 || maxValue > 65535) {
@@ -105,34 +92,11 @@ std::shared_ptr<const Heightmap> Heightmap::FromPgmFile(const std::filesystem::p
     std::vector<float> heights(count);
     const float scale = 1.0f / static_cast<float>(maxValue);
     for (std::size_t i = 0; i < count; ++i) {
-        const unsigned value = sampleBytes == 2 ? (unsigned{bytes[at + 2 * i]} << 8) | bytes[at + 2 * i + 1]
-                                                : unsigned{bytes[at + i]};
+        const unsigned value =
+            sampleBytes == 2 ? (unsigned{bytes[at + 2 * i]} << 8) | bytes[at + 2 * i + 1] : unsigned{bytes[at + i]};
         heights[i] = std::min(1.0f, static_cast<float>(value) * scale);
     }
     return std::make_shared<Heightmap>(std::move(name), static_cast<int>(width), std::move(heights));
-}
-
-std::shared_ptr<const Heightmap> Heightmap::Load(std::string_view name) {
-    const ContentPaths paths =
-        SceneManager::HasInstance() ? SceneManager::Instance().paths() : ContentPaths(std::filesystem::path("content"));
-    const std::filesystem::path file = paths.Find(std::string(name) + ".pgm");
-    Cache& cache = TheCache();
-    const std::string key = file.string();  // by file: two content folders never share a map by name
-    {
-        std::lock_guard lock(cache.mutex);
-        if (auto it = cache.maps.find(key); it != cache.maps.end()) return it->second;
-    }
-    std::string why;
-    std::shared_ptr<const Heightmap> map = FromPgmFile(file, std::string(name), why);
-    if (!map) Debug::Log("Heightmap '", name, "' couldn't be loaded: ", paths.Display(file), ": ", why, "; flat ground instead");
-    std::lock_guard lock(cache.mutex);
-    return cache.maps.emplace(key, std::move(map)).first->second;  // a failure is remembered: one line per file
-}
-
-void Heightmap::ClearCache() {
-    Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
-    cache.maps.clear();
 }
 
 void FieldCodec<std::shared_ptr<const Heightmap>>::Read(const nlohmann::json& value,
@@ -147,7 +111,7 @@ void FieldCodec<std::shared_ptr<const Heightmap>>::Read(const nlohmann::json& va
     if (text.rfind(prefix, 0) != 0) context.Fail(TypeName, value);
     const std::string_view name = std::string_view(text).substr(prefix.size());
     if (!ContentPaths::IsSafeName(name)) context.Fail("a heightmap name of letters, digits, _ - . and /", value);
-    out = Heightmap::Load(name);
+    out = ResourceCache::Get<const Heightmap>(std::string(name) + ".pgm");
 }
 
 }  // namespace engine

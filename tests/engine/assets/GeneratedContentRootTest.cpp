@@ -201,7 +201,6 @@ TEST(Heightmap, SceneFilesNameItForTheRendererAndTheCollider) {
     TestWorld::Options options;
     options.content = content.path();
     TestWorld world(options);
-    Heightmap::ClearCache();
     ASSERT_TRUE(world.LoadScene("Hill")) << world.scenes().lastError();
     const auto hit = engine::Physics::Raycast(engine::Vector3(9.9f, 50, 9.9f), engine::Vector3::down, 100);
     ASSERT_TRUE(hit);
