@@ -27,8 +27,7 @@ Runtime::Runtime(const Options& options) {
         ui_ = std::make_unique<UISystem>();
         engine_->AddSystem(ui_.get());
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
-        audio_ = std::make_unique<AudioSystem>(*engine_, ContentPaths(options.content, options.generatedContent),
-                                               options.audio);
+        audio_ = std::make_unique<AudioSystem>(*engine_, options.audio);
         device_ = std::make_unique<DeviceServices>(*engine_, options.recordServices);
         Handheld::SetRumbleHandler([input = input_.get()] { return input->Rumble(); });  // gamepads
         RenderSystem::Options render;

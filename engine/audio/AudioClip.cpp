@@ -8,7 +8,7 @@
 
 #include "engine/assets/ContentPaths.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ReadContext.h"
 
@@ -138,14 +138,6 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::filesystem::path& f
                                        decoded->frequency);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
-    if (!AudioSystem::HasInstance()) {
-        Debug::Log("Audio: no audio system is running to load the sound '", name, "'; using a silent clip");
-        return Silent(std::string(name));
-    }
-    return AudioSystem::Instance().clips().Get(name);
-}
-
 void FieldCodec<std::shared_ptr<AudioClip>>::Read(const nlohmann::json& value, std::shared_ptr<AudioClip>& out,
                                                   ReadContext& context) {
     if (value.is_null()) {
@@ -158,7 +150,7 @@ void FieldCodec<std::shared_ptr<AudioClip>>::Read(const nlohmann::json& value, s
     if (text.rfind(prefix, 0) != 0) context.Fail(TypeName, value);
     const std::string_view name = std::string_view(text).substr(prefix.size());
     if (!ContentPaths::IsSafeName(name)) context.Fail("a sound name of letters, digits, _ - . and /", value);
-    out = AudioClip::Load(name);
+    out = ResourceCache::Get<AudioClip>(std::string(name) + ".wav");
 }
 
 }  // namespace engine

@@ -21,9 +21,7 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Loading
-    // "sounds/gun" -> content/sounds/gun.wav, through the running AudioSystem's library (cached by name).
-    static std::shared_ptr<AudioClip> Load(std::string_view name);
+    // Loading: content clips come through the resource cache ("sounds/gun.wav", ClipLoader.h).
     // PCM WAV, 8 or 16 bit, mono or stereo, any rate. Anything else: one log line naming the file, a silent clip.
     static std::shared_ptr<AudioClip> FromWavFile(const std::filesystem::path& file, std::string name);
     static std::shared_ptr<AudioClip> Silent(std::string name);
@@ -47,7 +45,7 @@ private:
 template <class T>
 struct FieldCodec;
 
-// Clip fields in scene files: "sound:sounds/gun" (content/sounds/gun.wav) or null.
+// Clip fields in scene files: "sound:sounds/gun" (the cache's sounds/gun.wav) or null.
 template <>
 struct FieldCodec<std::shared_ptr<AudioClip>> {
     static constexpr const char* TypeName = "a sound \"sound:name\" or null";

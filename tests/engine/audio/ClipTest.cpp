@@ -24,9 +24,9 @@ class GoodWavFiles : public ::testing::TestWithParam<GoodWav> {};
 TEST_P(GoodWavFiles, DecodeToSixteenBitFramesAtTheirRate) {
     const GoodWav& c = GetParam();
     AudioWorld w(engine::AudioSystem::Output::Null, {{"sounds/clip.wav", WavBytes(c.wav)}});
-    const auto clip = w.Clip("sounds/clip");
+    const auto clip = w.Clip("sounds/clip.wav");
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->name(), "sounds/clip");
+    EXPECT_EQ(clip->name(), "sounds/clip.wav");
     EXPECT_EQ(clip->channels(), c.wav.channels);
     EXPECT_EQ(clip->frequency(), c.wav.frequency);
     EXPECT_EQ(clip->frames(), c.wav.frames);
@@ -64,7 +64,7 @@ class BadWavFiles : public ::testing::TestWithParam<BadWav> {};
 TEST_P(BadWavFiles, GiveOneLogLineNamingTheFileAndASilentClipThatPlaysWithoutHarm) {
     const BadWav& c = GetParam();
     AudioWorld w(engine::AudioSystem::Output::Null, {{"sounds/bad.wav", c.bytes}});
-    const auto clip = w.Clip("sounds/bad");
+    const auto clip = w.Clip("sounds/bad.wav");
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->IsSilent());
     EXPECT_EQ(clip->length(), 0.0f);
@@ -73,7 +73,7 @@ TEST_P(BadWavFiles, GiveOneLogLineNamingTheFileAndASilentClipThatPlaysWithoutHar
     EXPECT_TRUE(w.world().log().Contains(c.reason)) << w.world().log().Lines().back();
 
     // Loading it again is the same clip, without a second line; playing it ends at once.
-    EXPECT_EQ(w.Clip("sounds/bad"), clip);
+    EXPECT_EQ(w.Clip("sounds/bad.wav"), clip);
     w.AddListener();
     auto* source = w.AddSource("Gun");
     source->PlayOneShot(clip);
@@ -98,12 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Files, BadWavFiles,
 
 TEST(ClipNames, AMissingFileOrANameLeavingContentGivesASilentClipAndOneLine) {
     AudioWorld w;
-    EXPECT_TRUE(w.Clip("sounds/nowhere")->IsSilent());
-    EXPECT_TRUE(w.world().log().Contains("sounds/nowhere.wav"));
+    EXPECT_TRUE(w.Clip("sounds/nowhere.wav")->IsSilent());
+    EXPECT_TRUE(w.world().log().Contains("content/sounds/nowhere.wav: no such file"));
     EXPECT_TRUE(w.Clip("../outside")->IsSilent());
     EXPECT_TRUE(w.Clip("/etc/passwd")->IsSilent());
-    EXPECT_EQ(w.world().log().Count("not a valid sound name"), 2);
-    EXPECT_EQ(w.world().log().Count("Audio:"), 3);
+    EXPECT_EQ(w.world().log().Count("not a name under content/"), 2);
+    EXPECT_EQ(w.world().log().Count("using a silent clip"), 3);
+    EXPECT_TRUE(w.Clip("/etc/passwd")->IsSilent());  // remembered: no second line
+    EXPECT_EQ(w.world().log().Count("using a silent clip"), 3);
 }
 
 std::vector<std::pair<std::string, std::string>> WithScene(const std::string& sceneJson) {
@@ -123,7 +125,7 @@ TEST(ClipFields, ASceneSourceWithAClipPlaysOnAwakeWithItsFields) {
     ASSERT_TRUE(w.world().LoadScene("Radio")) << w.world().scenes().lastError();
     const auto voices = w.Voices();
     ASSERT_EQ(voices.size(), 1u);
-    EXPECT_EQ(voices[0].clip->name(), "sounds/half");
+    EXPECT_EQ(voices[0].clip->name(), "sounds/half.wav");
     EXPECT_TRUE(voices[0].loop);
     EXPECT_FALSE(voices[0].oneShot);
     EXPECT_EQ(voices[0].position, engine::Vector3(0, 0, 4));
@@ -177,7 +179,7 @@ TEST(ClipFields, InstantiateCopiesTheClipAndTheSettings) {
     AudioWorld w;
     w.AddListener();
     auto* original = w.AddSource("Gun");
-    original->SetClip(w.Clip("sounds/tenth"));
+    original->SetClip(w.Clip("sounds/tenth.wav"));
     original->SetVolume(0.3f);
     original->SetSpatial(true);
     original->SetRolloff(engine::AudioRolloff::Linear);
