@@ -36,8 +36,6 @@ Runtime::Runtime(const Options& options) {
         render.height = options.height;
         render.fullscreen = options.fullscreen;
         render.frameTimes = options.frameTimes;
-        render.content = options.content;
-        render.generatedContent = options.generatedContent;
         render_ = std::make_unique<RenderSystem>(render);
         engine_->AddSystem(render_.get());
     } catch (...) {

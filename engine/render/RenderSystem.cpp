@@ -33,7 +33,7 @@ const char* KindName(RenderBackendKind kind) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(const Options& options) : meshes_(ContentPaths(options.content, options.generatedContent)), frameTimes_(options.frameTimes) {
+RenderSystem::RenderSystem(const Options& options) : frameTimes_(options.frameTimes) {
     std::string error;
     if (options.backend == RenderBackendKind::Window) {
         WindowBackend::Options w;

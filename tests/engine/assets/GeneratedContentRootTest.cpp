@@ -12,6 +12,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TerrainRenderer.h"
@@ -115,10 +116,10 @@ protected:
 
 TEST_F(TwoRoots, LoadersFindGeneratedFilesAndContentWins) {
     ASSERT_TRUE(world_->LoadScene("Field")) << world_->scenes().lastError();
-    engine::MeshLibrary& meshes = world_->render().meshes();
-    EXPECT_EQ(meshes.Get("props/both")->vertices.size(), 36u);  // content/'s one box, not the generated two
-    EXPECT_FALSE(meshes.Get("props/made")->vertices.empty());
-    EXPECT_NE(meshes.Get("props/made"), meshes.Missing());
+    using Meshes = engine::ResourceCache;
+    EXPECT_EQ(Meshes::Get<const engine::Mesh>("meshes/props/both.json")->vertices.size(), 36u);  // content/'s one box
+    EXPECT_FALSE(Meshes::Get<const engine::Mesh>("meshes/props/made.json")->vertices.empty());
+    EXPECT_NE(Meshes::Get<const engine::Mesh>("meshes/props/made.json"), engine::MeshLibrary::Missing());
     EXPECT_NE(engine::GameObject::Find("Made"), nullptr);  // a prefab from the generated root
     const auto clip = engine::GameObject::Find("Horn")->GetComponent<engine::AudioSource>()->clip();
     ASSERT_NE(clip, nullptr);
