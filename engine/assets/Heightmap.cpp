@@ -4,11 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
-
-#include "engine/assets/ContentPaths.h"
-#include "engine/assets/HeightmapLoader.h"
-#include "engine/core/ReadContext.h"
 
 namespace engine {
 namespace {
@@ -97,21 +92,6 @@ std::shared_ptr<const Heightmap> Heightmap::FromPgmFile(const std::filesystem::p
         heights[i] = std::min(1.0f, static_cast<float>(value) * scale);
     }
     return std::make_shared<Heightmap>(std::move(name), static_cast<int>(width), std::move(heights));
-}
-
-void FieldCodec<std::shared_ptr<const Heightmap>>::Read(const nlohmann::json& value,
-                                                        std::shared_ptr<const Heightmap>& out, ReadContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    constexpr std::string_view prefix = "terrain:";
-    if (!value.is_string()) context.Fail(TypeName, value);
-    const std::string text = value.get<std::string>();
-    if (text.rfind(prefix, 0) != 0) context.Fail(TypeName, value);
-    const std::string_view name = std::string_view(text).substr(prefix.size());
-    if (!ContentPaths::IsSafeName(name)) context.Fail("a heightmap name of letters, digits, _ - . and /", value);
-    out = ResourceCache::Get<const Heightmap>(std::string(name) + ".pgm");
 }
 
 }  // namespace engine

@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
-
-class ReadContext;
-class CloneContext;
 
 // A square heightfield from a file, for TerrainRenderer and TerrainCollider: resolution × resolution
 // heights in 0..1, row by row along z (heights[z * resolution + x]). The file is a binary 16-bit
@@ -40,20 +36,6 @@ private:
     std::string name_;
     int resolution_;
     std::vector<float> heights_;
-};
-
-template <class T>
-struct FieldCodec;
-
-// Heightmap fields in scene files: "terrain:terrains/coast" (the cache's terrains/coast.pgm) or null.
-template <>
-struct FieldCodec<std::shared_ptr<const Heightmap>> {
-    static constexpr const char* TypeName = "a heightmap \"terrain:name\" or null";
-    static void Read(const nlohmann::json& value, std::shared_ptr<const Heightmap>& out, ReadContext& context);
-    static void Copy(const std::shared_ptr<const Heightmap>& from, std::shared_ptr<const Heightmap>& to,
-                     CloneContext&) {
-        to = from;
-    }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Heightmap.h"
 #include "engine/assets/ResourceCache.h"
+#include "engine/assets/ResourceField.h"
 
 namespace engine {
 

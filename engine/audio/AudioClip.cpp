@@ -3,14 +3,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/assets/ContentPaths.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipLoader.h"
 #include "engine/core/Debug.h"
-#include "engine/core/ReadContext.h"
 
 namespace engine {
 namespace {
@@ -136,21 +131,6 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::filesystem::path& f
     }
     return std::make_shared<AudioClip>(std::move(name), std::move(decoded->samples), decoded->channels,
                                        decoded->frequency);
-}
-
-void FieldCodec<std::shared_ptr<AudioClip>>::Read(const nlohmann::json& value, std::shared_ptr<AudioClip>& out,
-                                                  ReadContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    constexpr std::string_view prefix = "sound:";
-    if (!value.is_string()) context.Fail(TypeName, value);
-    const std::string text = value.get<std::string>();
-    if (text.rfind(prefix, 0) != 0) context.Fail(TypeName, value);
-    const std::string_view name = std::string_view(text).substr(prefix.size());
-    if (!ContentPaths::IsSafeName(name)) context.Fail("a sound name of letters, digits, _ - . and /", value);
-    out = ResourceCache::Get<AudioClip>(std::string(name) + ".wav");
 }
 
 }  // namespace engine

@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
-
-class ReadContext;
-class CloneContext;
 
 // A decoded sound, shared by every source that plays it: 16-bit samples, interleaved by channel.
 // A clip that could not be read is silent (no samples, length 0) and plays as a voice that ends at once.
@@ -40,19 +36,6 @@ private:
     std::vector<std::int16_t> samples_;
     int channels_;
     int frequency_;
-};
-
-template <class T>
-struct FieldCodec;
-
-// Clip fields in scene files: "sound:sounds/gun" (the cache's sounds/gun.wav) or null.
-template <>
-struct FieldCodec<std::shared_ptr<AudioClip>> {
-    static constexpr const char* TypeName = "a sound \"sound:name\" or null";
-    static void Read(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, ReadContext& context);
-    static void Copy(const std::shared_ptr<AudioClip>& from, std::shared_ptr<AudioClip>& to, CloneContext&) {
-        to = from;
-    }
 };
 
 }  // namespace engine

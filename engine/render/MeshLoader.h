@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/assets/ResourceCache.h"
+#include "engine/assets/ResourceField.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

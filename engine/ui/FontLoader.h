@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/ResourceCache.h"
+#include "engine/assets/ResourceField.h"
 #include "engine/ui/Font.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/ui/FontField.h"
+#include "engine/ui/FontLoader.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIEnums.h"
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"

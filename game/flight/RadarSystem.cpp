@@ -4,9 +4,9 @@
 
 #include "engine/core/Describe.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
-#include "engine/ui/TextureField.h"
 
 namespace game {
 

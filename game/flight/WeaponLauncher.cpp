@@ -3,13 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio/ClipLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
-#include "engine/ui/TextureField.h"
 #include "game/flight/DamageBase.h"
 #include "game/flight/WeaponBaseDescribe.h"
 #include "game/mission/PrefKeys.h"
@@ -157,7 +158,8 @@ void WeaponLauncher::Shoot() {
         }
     }
 
-    if (!SoundGun.empty()) PlaySound(SoundGun[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(SoundGun.size())))]);
+    if (!SoundGun.empty())
+        PlaySound(SoundGun[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(SoundGun.size())))]);
 
     // With the check above, shots are more than twice the rate apart.
     nextFireTime += FireRate;

@@ -115,7 +115,7 @@ std::vector<std::pair<std::string, std::string>> WithScene(const std::string& sc
     return files;
 }
 
-// Scene files name clips as "sound:<name>", read from content/<name>.wav.
+// Scene files name clips by their file under the content folders.
 TEST(ClipFields, ASceneSourceWithAClipPlaysOnAwakeWithItsFields) {
     AudioWorld w(engine::AudioSystem::Output::Null, WithScene(R"({"objects": [
         {"name": "Ear", "components": [{"type": "AudioListener"}]},
@@ -157,10 +157,10 @@ TEST_P(BadClipFields, AreLoadErrorsNamingThePlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadClipFields,
-                         ::testing::Values(BadField{"number", "3", "a sound \"sound:name\" or null"},
-                                           BadField{"noPrefix", "\"sounds/half\"", "a sound \"sound:name\" or null"},
-                                           BadField{"outside", "\"sound:../../etc/passwd\"", "a sound name"},
-                                           BadField{"absolute", "\"sound:/etc/passwd\"", "a sound name"}),
+                         ::testing::Values(BadField{"number", "3", "a sound file under content/ or null"},
+                                           BadField{"empty", "\"\"", "a sound file under content/ or null"},
+                                           BadField{"outside", "\"../../etc/passwd\"", "a sound file under content/"},
+                                           BadField{"absolute", "\"/etc/passwd\"", "a sound file under content/"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ClipFields, NullLeavesTheSourceWithoutAClip) {
