@@ -87,8 +87,8 @@ protected:
     TwoRoots() {
         content_.Write("build.json", R"({"scenes": ["Field"]})");
         content_.Write("scenes/Field.json", R"({"objects": [
-          {"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "props/both"}]},
-          {"name": "Horn", "components": [{"type": "AudioSource", "clip": "sound:sounds/beep", "playOnAwake": false}]},
+          {"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "meshes/props/both.json"}]},
+          {"name": "Horn", "components": [{"type": "AudioSource", "clip": "sounds/beep.wav", "playOnAwake": false}]},
           {"prefab": "props/made"}
         ]})");
         content_.Write("meshes/props/both.json", R"({"parts": [{"shape": "box"}]})");
@@ -96,7 +96,7 @@ protected:
                          R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})");
         generated_.Write("meshes/props/made.json", R"({"parts": [{"shape": "plane"}]})");
         generated_.Write("prefabs/props/made.json",
-                         R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "props/made"}]})");
+                         R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "meshes/props/made.json"}]})");
         WriteBytes(generated_.path() / "sounds/beep.wav", Wav({0, 1000, -1000, 0}));
         engine::RgbImage dot;
         dot.width = 2;
@@ -193,12 +193,12 @@ TEST(Heightmap, SceneFilesNameItForTheRendererAndTheCollider) {
     // A 2 x 2 map with one corner up: the collider's ray and the renderer's mesh both see it.
     WriteBytes(content.path() / "terrains/hill.pgm", Heightmap::EncodePgm(2, {0, 0, 0, 1}));
     content.Write("scenes/Hill.json", R"({"objects": [{"name": "Ground", "components": [
-        {"type": "TerrainRenderer", "size": [10, 20, 10], "heightmap": "terrain:terrains/hill"},
-        {"type": "TerrainCollider", "size": [10, 20, 10], "heightmap": "terrain:terrains/hill"}]}]})");
+        {"type": "TerrainRenderer", "size": [10, 20, 10], "heightmap": "terrains/hill.pgm"},
+        {"type": "TerrainCollider", "size": [10, 20, 10], "heightmap": "terrains/hill.pgm"}]}]})");
     content.Write("scenes/Missing.json", R"({"objects": [{"name": "Void", "components": [
-        {"type": "TerrainCollider", "heightmap": "terrain:terrains/none"}]}]})");
+        {"type": "TerrainCollider", "heightmap": "terrains/none.pgm"}]}]})");
     content.Write("scenes/Bad.json", R"({"objects": [{"name": "Ground", "components": [
-        {"type": "TerrainRenderer", "heightmap": "terrain:../outside"}]}]})");
+        {"type": "TerrainRenderer", "heightmap": "../outside.pgm"}]}]})");
     TestWorld::Options options;
     options.content = content.path();
     TestWorld world(options);

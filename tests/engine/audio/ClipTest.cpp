@@ -120,7 +120,7 @@ TEST(ClipFields, ASceneSourceWithAClipPlaysOnAwakeWithItsFields) {
     AudioWorld w(engine::AudioSystem::Output::Null, WithScene(R"({"objects": [
         {"name": "Ear", "components": [{"type": "AudioListener"}]},
         {"name": "Radio", "transform": {"position": [0, 0, 4]}, "components": [
-          {"type": "AudioSource", "clip": "sound:sounds/half", "loop": true, "volume": 0.5, "spatial": true,
+          {"type": "AudioSource", "clip": "sounds/half.wav", "loop": true, "volume": 0.5, "spatial": true,
            "minDistance": 2, "maxDistance": 100, "rolloff": "Linear", "pitch": 1.5}]}]})"));
     ASSERT_TRUE(w.world().LoadScene("Radio")) << w.world().scenes().lastError();
     const auto voices = w.Voices();
