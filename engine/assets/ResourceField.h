@@ -23,11 +23,7 @@ struct FieldCodec<std::shared_ptr<T>> {
             return;
         }
         if (!v.is_string()) c.Fail(TypeName, v);
-        std::string name = v.get<std::string>();
-        // Older files: "sound:sounds/gun" and "terrain:terrains/coast".
-        for (const auto& [prefix, extension] : {std::pair{"sound:", ".wav"}, std::pair{"terrain:", ".pgm"}}) {
-            if (name.starts_with(prefix)) name = name.substr(std::string_view(prefix).size()) + extension;
-        }
+        const std::string& name = v.get_ref<const std::string&>();
         if (!ContentPaths::IsSafeName(name)) c.Fail(TypeName, v);
         out = ResourceCache::Get<T>(name);
     }

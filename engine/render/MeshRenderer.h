@@ -27,8 +27,6 @@ public:
     std::vector<MeshPart> parts;
 
 private:
-    static std::string CacheName(const std::string& name);
-
     std::shared_ptr<const Mesh> resolved_;
 };
 

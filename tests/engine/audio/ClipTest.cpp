@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Values, BadClipFields,
                          ::testing::Values(BadField{"number", "3", "a sound file under content/ or null"},
                                            BadField{"empty", "\"\"", "a sound file under content/ or null"},
                                            BadField{"outside", "\"../../etc/passwd\"", "a sound file under content/"},
-                                           BadField{"absolute", "\"/etc/passwd\"", "a sound file under content/"}),
+                                           BadField{"absolute", "\"/etc/passwd\"", "a sound file under content/"},
+                                           BadField{"oldPrefix", "\"sound:sounds/half\"",
+                                                    "a sound file under content/"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ClipFields, NullLeavesTheSourceWithoutAClip) {
