@@ -53,9 +53,9 @@ TEST(Prefabs, TrainingPlanesDifferFromThePlayersJet) {
     GameObject* third = prefabs.Get("aircraft/player_jet_3");
     ASSERT_NE(prefabs.Get("aircraft/player_jet_1"), nullptr);
     auto mesh = [](GameObject* jet) { return jet->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>()->mesh; };
-    EXPECT_EQ(mesh(base), "aircraft/player_jet");
-    EXPECT_EQ(mesh(second), "aircraft/enemy_interceptor");
-    EXPECT_EQ(mesh(third), "aircraft/enemy_striker");
+    EXPECT_EQ(mesh(base), "meshes/aircraft/player_jet.json");
+    EXPECT_EQ(mesh(second), "meshes/aircraft/enemy_interceptor.json");
+    EXPECT_EQ(mesh(third), "meshes/aircraft/enemy_striker.json");
     EXPECT_GT(second->GetComponent<game::FlightSystem>()->Speed, base->GetComponent<game::FlightSystem>()->Speed);
     EXPECT_GT(third->GetComponent<game::DamageManager>()->HP, base->GetComponent<game::DamageManager>()->HP);
     EXPECT_EQ(second->tag(), "Player");
