@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/LoadError.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshLoader.h"
 #include "engine/ui/Font.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/Workspace.h"
@@ -25,8 +25,9 @@ void RunBuildList(const std::uint8_t* data, std::size_t size) {
 void RunMesh(const std::uint8_t* data, std::size_t size) {
     const Workspace& workspace = Workspace::Get();
     workspace.Write("mesh/meshes/fuzz.json", data, size);
-    engine::MeshLibrary library(engine::ContentPaths(workspace.root() / "mesh"));
-    library.Get("fuzz");
+    const engine::ResourceFile file{"meshes/fuzz.json", workspace.root() / "mesh/meshes/fuzz.json",
+                                    "content/meshes/fuzz.json"};
+    engine::ResourceLoader<const engine::Mesh>::Load(file);
 }
 
 void RunHeightmap(const std::uint8_t* data, std::size_t size) {

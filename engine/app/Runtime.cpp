@@ -13,6 +13,8 @@ Runtime::Runtime(const Options& options) {
     prefs_ = options.prefsFile.empty() ? std::make_unique<PreferenceStore>(PreferenceStore::InMemory{})
                                        : std::make_unique<PreferenceStore>(options.prefsFile);
     PlayerPrefs::Use(prefs_.get());
+    resources_ = std::make_unique<ResourceCache>(ContentPaths(options.content, options.generatedContent));
+    ResourceCache::Use(resources_.get());
     analytics_ = std::make_unique<Analytics>();
     if (options.recordServices) {
         analytics_->AddSink(std::make_unique<MemoryAnalyticsSink>());
@@ -27,8 +29,7 @@ Runtime::Runtime(const Options& options) {
         ui_ = std::make_unique<UISystem>();
         engine_->AddSystem(ui_.get());
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
-        audio_ = std::make_unique<AudioSystem>(*engine_, ContentPaths(options.content, options.generatedContent),
-                                               options.audio);
+        audio_ = std::make_unique<AudioSystem>(*engine_, options.audio);
         device_ = std::make_unique<DeviceServices>(*engine_, options.recordServices);
         Handheld::SetRumbleHandler([input = input_.get()] { return input->Rumble(); });  // gamepads
         RenderSystem::Options render;
@@ -37,14 +38,13 @@ Runtime::Runtime(const Options& options) {
         render.height = options.height;
         render.fullscreen = options.fullscreen;
         render.frameTimes = options.frameTimes;
-        render.content = options.content;
-        render.generatedContent = options.generatedContent;
         render_ = std::make_unique<RenderSystem>(render);
         engine_->AddSystem(render_.get());
     } catch (...) {
         EndSystems();
         engine_.reset();
         PlayerPrefs::Use(nullptr);
+        ResourceCache::Use(nullptr);
         throw;
     }
 }
@@ -71,6 +71,7 @@ Runtime::~Runtime() {
     engine_.reset();
     prefs_->Save();
     PlayerPrefs::Use(nullptr);
+    ResourceCache::Use(nullptr);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/assets/ResourceCache.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,7 @@ class RenderSystem;
 
 // One run's engine and services, wired the same way for the game, tests, bots and benchmarks.
 // Systems are built in the order the frame loop calls them; the stored preferences are in use
-// (PlayerPrefs) for the run's lifetime.
+// (PlayerPrefs) for the run's lifetime, and so is its resource cache (ResourceCache::Get).
 class Runtime {
 public:
     struct Options {
@@ -53,11 +54,13 @@ public:
     Analytics& analytics() { return *analytics_; }
     InputSystem& input() { return *input_; }
     RenderSystem& render() { return *render_; }
+    ResourceCache& resources() { return *resources_; }
 
 private:
     void EndSystems();
 
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<ResourceCache> resources_;  // outlives the systems: objects let their resources go as they end
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<InputSystem> input_;  // first system: the frame's input is fixed before anything runs
     std::unique_ptr<SceneManager> scenes_;

@@ -1,5 +1,7 @@
 #include "engine/assets/ContentPaths.h"
 
+#include <algorithm>
+
 #include "engine/core/LoadError.h"
 
 namespace engine {
@@ -9,7 +11,8 @@ bool ContentPaths::IsSafeName(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = name.find('/', start);
-        const std::string_view segment = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        const std::string_view segment =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (segment.empty() || segment == "." || segment == "..") return false;
         for (char ch : segment) {
             const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
@@ -42,6 +45,35 @@ std::filesystem::path ContentPaths::Find(const std::filesystem::path& relative) 
     std::filesystem::path made = generated_ / relative;
     if (std::filesystem::exists(made, error)) return made;
     return primary;
+}
+
+std::optional<std::filesystem::path> ContentPaths::Locate(std::string_view name, std::string& why) const {
+    if (!IsSafeName(name)) {
+        why = "not a name under content/";
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::filesystem::path* root = &root_;
+    std::filesystem::path file = root_ / name;
+    if (!std::filesystem::exists(file, error) && !generated_.empty() &&
+        std::filesystem::exists(generated_ / name, error)) {
+        root = &generated_;
+        file = generated_ / name;
+    }
+    // Named as the folders hold it, wherever a link in it leads.
+    const std::string shown = (std::filesystem::path(root == &root_ ? "content" : "generated") / name).string();
+    if (!std::filesystem::is_regular_file(file, error)) {
+        why = shown + ": no such file";
+        return std::nullopt;
+    }
+    // A link inside a root may point anywhere; what it reaches must still lie under that root.
+    const std::filesystem::path real = std::filesystem::canonical(file, error);
+    const std::filesystem::path realRoot = error ? std::filesystem::path() : std::filesystem::canonical(*root, error);
+    if (error || std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end()).first != realRoot.end()) {
+        why = shown + ": outside the content folders";
+        return std::nullopt;
+    }
+    return file;
 }
 
 std::string ContentPaths::Display(const std::filesystem::path& file) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,13 @@ public:
     // when it is there, else under root(), so that a message about a missing file names content/.
     std::filesystem::path Find(const std::filesystem::path& relative) const;
 
-    // Letters, digits, '_', '-', ' ' and '.', in segments split by '/'; no empty, "." or ".." segment.
+    // Letters, digits, '_', '-', ' ' and '.', in segments split by '/'; no empty, "." or ".." segment,
+    // so never absolute and never above a root.
     static bool IsSafeName(std::string_view name);
+    // The regular file a resource name stands for, found as Find does and still inside its root once
+    // symbolic links are followed; else nullopt and why ("not a name under content/", "content/x.png:
+    // no such file").
+    std::optional<std::filesystem::path> Locate(std::string_view name, std::string& why) const;
 
     // content/... (or generated/...) for messages, so they stay short and name the file.
     std::string Display(const std::filesystem::path& file) const;

@@ -2,28 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
-#include <nlohmann/json.hpp>
-
-#include "engine/assets/ContentPaths.h"
 #include "engine/assets/FileBytes.h"
-#include "engine/assets/SceneManager.h"
-#include "engine/core/Debug.h"
-#include "engine/core/ReadContext.h"
 
 namespace engine {
 namespace {
-
-struct Cache {
-    std::mutex mutex;  // scene files may be read off the main thread
-    std::map<std::string, std::shared_ptr<const Heightmap>, std::less<>> maps;
-};
-
-Cache& TheCache() {
-    static Cache cache;
-    return cache;
-}
 
 // The header's numbers: whitespace-separated decimals, '#' comments to the end of a line.
 bool ReadHeaderNumber(const std::vector<unsigned char>& bytes, std::size_t& at, long& out) {
@@ -110,46 +92,6 @@ std::shared_ptr<const Heightmap> Heightmap::FromPgmBytes(const std::vector<unsig
         heights[i] = std::min(1.0f, static_cast<float>(value) * scale);
     }
     return std::make_shared<Heightmap>(std::move(name), static_cast<int>(width), std::move(heights));
-}
-
-std::shared_ptr<const Heightmap> Heightmap::Load(std::string_view name) {
-    const ContentPaths paths =
-        SceneManager::HasInstance() ? SceneManager::Instance().paths() : ContentPaths(std::filesystem::path("content"));
-    const std::filesystem::path file = paths.Find(std::string(name) + ".pgm");
-    Cache& cache = TheCache();
-    const std::string key = file.string();  // by file: two content folders never share a map by name
-    {
-        std::lock_guard lock(cache.mutex);
-        if (auto it = cache.maps.find(key); it != cache.maps.end()) return it->second;
-    }
-    std::string why;
-    std::shared_ptr<const Heightmap> map = FromPgmFile(file, std::string(name), why);
-    if (!map)
-        Debug::Log("Heightmap '", name, "' couldn't be loaded: ", paths.Display(file), ": ", why,
-                   "; flat ground instead");
-    std::lock_guard lock(cache.mutex);
-    return cache.maps.emplace(key, std::move(map)).first->second;  // a failure is remembered: one line per file
-}
-
-void Heightmap::ClearCache() {
-    Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
-    cache.maps.clear();
-}
-
-void FieldCodec<std::shared_ptr<const Heightmap>>::Read(const nlohmann::json& value,
-                                                        std::shared_ptr<const Heightmap>& out, ReadContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    constexpr std::string_view prefix = "terrain:";
-    if (!value.is_string()) context.Fail(TypeName, value);
-    const std::string text = value.get<std::string>();
-    if (text.rfind(prefix, 0) != 0) context.Fail(TypeName, value);
-    const std::string_view name = std::string_view(text).substr(prefix.size());
-    if (!ContentPaths::IsSafeName(name)) context.Fail("a heightmap name of letters, digits, _ - . and /", value);
-    out = Heightmap::Load(name);
 }
 
 }  // namespace engine

@@ -3,34 +3,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-class ReadContext;
-class CloneContext;
-
 // A square heightfield from a file, for TerrainRenderer and TerrainCollider: resolution × resolution
 // heights in 0..1, row by row along z (heights[z * resolution + x]). The file is a binary 16-bit
 // greyscale PGM ("P5", width = height = resolution, maxval 65535, big-endian samples, the first row
-// is z = 0): small, exact, and any image viewer shows it. "terrains/coast" is terrains/coast.pgm.
+// is z = 0): small, exact, and any image viewer shows it. Loaded through the resource cache
+// ("terrains/coast.pgm", HeightmapLoader.h).
 class Heightmap {
 public:
     Heightmap(std::string name, int resolution, std::vector<float> heights);
 
-    // Loading
-    // Through the scene manager's content folders, once per file; nullptr and one log line per file
-    // when the file is missing or unusable.
-    static std::shared_ptr<const Heightmap> Load(std::string_view name);
-    // nullptr with why set when the file can't be used.
+    // Loading: nullptr with why set when the file can't be used.
     static std::shared_ptr<const Heightmap> FromPgmFile(const std::filesystem::path& file, std::string name,
                                                         std::string& why);
     static std::shared_ptr<const Heightmap> FromPgmBytes(const std::vector<unsigned char>& bytes, std::string name,
                                                          std::string& why);
-    static void ClearCache();
 
     // Writing: heights are clamped to 0..1 and rounded to 1/65535.
     static std::vector<std::uint8_t> EncodePgm(int resolution, const std::vector<float>& heights);
@@ -48,20 +40,6 @@ private:
     std::string name_;
     int resolution_;
     std::vector<float> heights_;
-};
-
-template <class T>
-struct FieldCodec;
-
-// Heightmap fields in scene files: "terrain:terrains/coast" (terrains/coast.pgm) or null.
-template <>
-struct FieldCodec<std::shared_ptr<const Heightmap>> {
-    static constexpr const char* TypeName = "a heightmap \"terrain:name\" or null";
-    static void Read(const nlohmann::json& value, std::shared_ptr<const Heightmap>& out, ReadContext& context);
-    static void Copy(const std::shared_ptr<const Heightmap>& from, std::shared_ptr<const Heightmap>& to,
-                     CloneContext&) {
-        to = from;
-    }
 };
 
 }  // namespace engine

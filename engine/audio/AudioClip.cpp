@@ -1,15 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/assets/ContentPaths.h"
 #include "engine/assets/FileBytes.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Debug.h"
-#include "engine/core/ReadContext.h"
 
 namespace engine {
 namespace {
@@ -141,29 +136,6 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::vector<unsigned ch
     if (!decoded) return nullptr;
     return std::make_shared<AudioClip>(std::move(name), std::move(decoded->samples), decoded->channels,
                                        decoded->frequency);
-}
-
-std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
-    if (!AudioSystem::HasInstance()) {
-        Debug::Log("Audio: no audio system is running to load the sound '", name, "'; using a silent clip");
-        return Silent(std::string(name));
-    }
-    return AudioSystem::Instance().clips().Get(name);
-}
-
-void FieldCodec<std::shared_ptr<AudioClip>>::Read(const nlohmann::json& value, std::shared_ptr<AudioClip>& out,
-                                                  ReadContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    constexpr std::string_view prefix = "sound:";
-    if (!value.is_string()) context.Fail(TypeName, value);
-    const std::string text = value.get<std::string>();
-    if (text.rfind(prefix, 0) != 0) context.Fail(TypeName, value);
-    const std::string_view name = std::string_view(text).substr(prefix.size());
-    if (!ContentPaths::IsSafeName(name)) context.Fail("a sound name of letters, digits, _ - . and /", value);
-    out = AudioClip::Load(name);
 }
 
 }  // namespace engine

@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
-
-class ReadContext;
-class CloneContext;
 
 // A decoded sound, shared by every source that plays it: 16-bit samples, interleaved by channel.
 // A clip that could not be read is silent (no samples, length 0) and plays as a voice that ends at once.
@@ -22,9 +18,7 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Loading
-    // "sounds/gun" -> content/sounds/gun.wav, through the running AudioSystem's library (cached by name).
-    static std::shared_ptr<AudioClip> Load(std::string_view name);
+    // Loading: content clips come through the resource cache ("sounds/gun.wav", ClipLoader.h).
     // PCM WAV, 8 or 16 bit, mono or stereo, any rate. Anything else: one log line naming the file, a silent clip.
     static std::shared_ptr<AudioClip> FromWavFile(const std::filesystem::path& file, std::string name);
     // The same from bytes in memory; nullptr with why set when they are no usable WAV.
@@ -48,19 +42,6 @@ private:
     std::vector<std::int16_t> samples_;
     int channels_;
     int frequency_;
-};
-
-template <class T>
-struct FieldCodec;
-
-// Clip fields in scene files: "sound:sounds/gun" (content/sounds/gun.wav) or null.
-template <>
-struct FieldCodec<std::shared_ptr<AudioClip>> {
-    static constexpr const char* TypeName = "a sound \"sound:name\" or null";
-    static void Read(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, ReadContext& context);
-    static void Copy(const std::shared_ptr<AudioClip>& from, std::shared_ptr<AudioClip>& to, CloneContext&) {
-        to = from;
-    }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Transform.h"

@@ -18,8 +18,7 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine, ContentPaths content, Output output)
-    : engine_(engine), clips_(std::move(content)) {
+AudioSystem::AudioSystem(Engine& engine, Output output) : engine_(engine) {
     if (output == Output::Device) {
         std::string why;
         if (auto openAl = OpenAlBackend::Open(why)) {

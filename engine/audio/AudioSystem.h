@@ -5,9 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/ContentPaths.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Vector3.h"
 
@@ -39,7 +37,7 @@ public:
         bool loop = false;
     };
 
-    AudioSystem(Engine& engine, ContentPaths content, Output output);
+    AudioSystem(Engine& engine, Output output);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -48,7 +46,6 @@ public:
     static bool HasInstance() { return instance_ != nullptr; }
 
     // Queries
-    ClipLibrary& clips() { return clips_; }
     AudioBackend& backend() { return *backend_; }
     const char* backendName() const { return backend_->name(); }
     std::vector<VoiceInfo> ActiveVoices() const;  // in the order they started
@@ -84,7 +81,6 @@ private:
 
     static inline AudioSystem* instance_ = nullptr;
     Engine& engine_;
-    ClipLibrary clips_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;              // reserved: no allocation while playing
     std::vector<AudioSource*> finished_;     // temporary sources whose last voice ended this frame

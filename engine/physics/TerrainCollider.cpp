@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/assets/HeightmapLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"
 

@@ -20,7 +20,7 @@ public:
     int resolution = 2;
     Vector3 size = Vector3(100, 10, 100);
     std::vector<float> heights;
-    std::shared_ptr<const Heightmap> heightmap;  // "terrain:terrains/coast"; when set, used for the two above
+    std::shared_ptr<const Heightmap> heightmap;  // "terrains/coast.pgm"; when set, used for the two above
 };
 
 }  // namespace engine

@@ -1,9 +1,5 @@
 #include "engine/render/MeshLibrary.h"
 
-#include <cstring>
-#include <nlohmann/json.hpp>
-
-#include "engine/assets/JsonFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Describe.h"
 #include "engine/core/LoadError.h"
@@ -19,75 +15,23 @@ Color32 PartColor(const MeshPart& part) {
     return c;
 }
 
-bool ReadVector(const nlohmann::json& v, float* out, std::size_t count) {
-    if (!v.is_array() || v.size() != count) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!FitsFloat(v[i])) return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-
-bool ReadColor(const nlohmann::json& v, Color& out) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-            return false;
-        }
-        auto channel = [&](std::size_t at) {
-            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-        };
-        out = Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f);
-        return true;
-    }
-    float f[4] = {0, 0, 0, 1};
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
-    if (!ReadVector(v, f, v.size())) return false;
-    out = Color(f[0], f[1], f[2], f[3]);
-    return true;
-}
-
-// One part of a mesh file; returns what was wrong, or "".
-std::string ReadPart(const nlohmann::json& v, MeshPart& part) {
-    if (!v.is_object()) return "expected a part object";
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        const std::string& key = it.key();
-        const nlohmann::json& value = it.value();
-        float f[3];
-        if (key.rfind("//", 0) == 0) continue;
-        if (key == "shape" && value.is_string()) {
-            part.shape = value.get<std::string>();
-        } else if (key == "position" && ReadVector(value, f, 3)) {
-            part.position = Vector3(f[0], f[1], f[2]);
-        } else if (key == "rotation" && ReadVector(value, f, 3)) {
-            part.rotation = Quaternion::Euler(f[0], f[1], f[2]);
-        } else if (key == "scale" && ReadVector(value, f, 3)) {
-            part.scale = Vector3(f[0], f[1], f[2]);
-        } else if (key == "color" && ReadColor(value, part.color)) {
-        } else if (key == "emission" && FitsFloat(value)) {
-            part.emission = value.get<float>();
-        } else {
-            return "unknown or malformed field '" + key + "'";
-        }
-    }
-    return "";
-}
-
 void AppendKey(std::string& key, const void* data, std::size_t size) {
     key.append(static_cast<const char*>(data), size);
 }
 
 }  // namespace
 
-MeshLibrary::MeshLibrary(ContentPaths paths) : paths_(std::move(paths)) {
-    auto missing = std::make_shared<Mesh>();
-    missing->name = "missing";
-    MeshBuilder builder(*missing);
-    builder.SetColor(Color32(255, 0, 255, 0));
-    builder.AddBox();
-    missing->RecalculateBounds();
-    missing_ = missing;
+const std::shared_ptr<const Mesh>& MeshLibrary::Missing() {
+    static const std::shared_ptr<const Mesh> missing = [] {
+        auto box = std::make_shared<Mesh>();
+        box->name = "missing";
+        MeshBuilder builder(*box);
+        builder.SetColor(Color32(255, 0, 255, 0));
+        builder.AddBox();
+        box->RecalculateBounds();
+        return box;
+    }();
+    return missing;
 }
 
 std::string MeshLibrary::BuildParts(const std::vector<MeshPart>& parts, Mesh& mesh) {
@@ -101,59 +45,6 @@ std::string MeshLibrary::BuildParts(const std::vector<MeshPart>& parts, Mesh& me
     mesh.RecalculateBounds();
     mesh.MarkChanged();
     return unknown;
-}
-
-std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view name) {
-    const std::string key(name);
-    if (auto it = byName_.find(key); it != byName_.end()) return it->second;
-    std::shared_ptr<const Mesh> mesh;
-    if (MeshBuilder::IsShape(name)) {
-        auto built = std::make_shared<Mesh>();
-        built->name = key;
-        MeshBuilder builder(*built);
-        builder.AddShape(name);
-        built->RecalculateBounds();
-        mesh = built;
-    } else {
-        mesh = Load(key);
-    }
-    byName_.emplace(key, mesh);
-    return mesh;
-}
-
-std::shared_ptr<const Mesh> MeshLibrary::Load(const std::string& name) {
-    const bool safe = !name.empty() && name.find("..") == std::string::npos;
-    const std::filesystem::path file = safe ? paths_.Find("meshes/" + name + ".json") : std::filesystem::path();
-    const std::string display = safe ? paths_.Display(file) : "content/meshes/" + name + ".json";
-    auto fail = [&](const std::string& why) {
-        Debug::Log("Mesh '" + name + "' couldn't be loaded: " + display + ": " + why + "; drawing a magenta box");
-        return missing_;
-    };
-    if (!safe) return fail("not a mesh name");
-    if (!std::filesystem::exists(file)) return fail("no such file");
-    nlohmann::json doc;
-    try {
-        doc = JsonFile::Read(file, display);
-    } catch (const LoadError& e) {
-        Debug::Log("Mesh '" + name + "' couldn't be loaded: " + e.what() + "; drawing a magenta box");
-        return missing_;
-    }
-    if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array())
-        return fail("expected {\"parts\": [...]}");
-    if (doc["parts"].size() > kMaxParts) {
-        return fail("expected at most " + std::to_string(kMaxParts) + " parts, found " +
-                    std::to_string(doc["parts"].size()));
-    }
-    std::vector<MeshPart> parts(doc["parts"].size());
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string problem = ReadPart(doc["parts"][i], parts[i]);
-        if (!problem.empty()) return fail("parts[" + std::to_string(i) + "]: " + problem);
-    }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = name;
-    const std::string unknown = BuildParts(parts, *mesh);
-    if (!unknown.empty()) return fail("unknown shape '" + unknown + "'");
-    return mesh;
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Composite(const std::vector<MeshPart>& parts) {
@@ -174,7 +65,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Composite(const std::vector<MeshPart>& 
     std::shared_ptr<const Mesh> result = mesh;
     if (!unknown.empty()) {
         Debug::Log("Mesh parts name an unknown shape '" + unknown + "'; drawing a magenta box");
-        result = missing_;
+        result = Missing();
     }
     composites_.emplace(keyScratch_, result);
     return result;

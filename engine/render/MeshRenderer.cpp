@@ -2,6 +2,7 @@
 
 #include "engine/core/Describe.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshLoader.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
 }
 
 const Mesh* MeshRenderer::ResolveMesh(MeshLibrary& library) {
-    if (!resolved_) resolved_ = parts.empty() ? library.Get(mesh) : library.Composite(parts);
+    if (!resolved_) resolved_ = parts.empty() ? ResourceCache::Get<const Mesh>(mesh) : library.Composite(parts);
     return resolved_.get();
 }
 

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// Draws a named mesh ("box", "sphere", "cylinder", "cone", "wedge", "plane" or a mesh file's name),
+// Draws a named mesh from the resource cache ("box", "sphere", "cylinder", "cone", "wedge", "plane" or a
+// mesh file, "meshes/aircraft/jet.json"),
 // or, when parts are given, the composite of those coloured parts (jets, ships, bunkers, buildings).
 // Scene fields: "mesh", "parts", "color".
 class MeshRenderer final : public Renderer {

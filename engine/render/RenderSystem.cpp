@@ -42,7 +42,7 @@ const char* KindName(RenderBackendKind kind) {
 }  // namespace
 
 RenderSystem::RenderSystem(const Options& options)
-    : meshes_(std::make_unique<MeshLibrary>(ContentPaths(options.content, options.generatedContent))),
+    : meshes_(std::make_unique<MeshLibrary>()),
       gatherer_(std::make_unique<SceneGatherer>()),
       scene_(std::make_unique<DrawList3D>()),
       frameTimes_(options.frameTimes) {

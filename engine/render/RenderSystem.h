@@ -31,8 +31,6 @@ public:
         bool fullscreen = false;
         bool vsync = true;
         bool frameTimes = false;  // a frame-time readout in the log (and the window's title) each second
-        std::filesystem::path content;
-        std::filesystem::path generatedContent{};  // empty: none
     };
 
     explicit RenderSystem(const Options& options);

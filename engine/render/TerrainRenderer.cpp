@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/HeightmapLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -25,7 +26,9 @@ const Mesh* TerrainRenderer::ResolveMesh(MeshLibrary&) {
     const int n = std::max(2, heightmap ? heightmap->resolution() : resolution);
     const bool filled = samples.size() >= static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     auto sample = [&](int x, int z) {
-        const float h = filled ? samples[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] : 0.0f;
+        const float h =
+            filled ? samples[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)]
+                   : 0.0f;
         return Vector3(size.x * static_cast<float>(x) / static_cast<float>(n - 1), h * size.y,
                        size.z * static_cast<float>(z) / static_cast<float>(n - 1));
     };

@@ -15,7 +15,7 @@ class Mesh;
 // Ground from a heightfield, laid out as TerrainCollider's: resolution × resolution samples, row by
 // row along z (heights[z * resolution + x]), over size.x by size.z from the object's origin, each
 // height 0..1 times size.y. Faces take the colour of the first band above their mean height.
-// A heightmap file ("heightmap": "terrain:terrains/coast") stands in for resolution and heights.
+// A heightmap file ("heightmap": "terrains/coast.pgm") stands in for resolution and heights.
 // Scene fields: "resolution", "size", "heights", "bands", "color", "heightmap".
 class TerrainRenderer final : public Renderer {
 public:

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/assets/FileBytes.h"
@@ -24,10 +23,11 @@ constexpr int kMaxSheetHeight = 8192;
 // A damaged font can claim glyphs of any size; no real one comes near this much ink for a whole sheet.
 constexpr std::size_t kMaxInkBytes = 64u << 20;
 
-// Atlases live as long as their fonts, which are never unloaded.
+// Atlas textures by address while their fonts live; kept to the process's end, since fonts made
+// once (the default) may end after other statics.
 std::unordered_map<const Texture*, Vector2>& SolidTexels() {
-    static std::unordered_map<const Texture*, Vector2> texels;
-    return texels;
+    static auto* texels = new std::unordered_map<const Texture*, Vector2>();
+    return *texels;
 }
 
 void RegisterSolid(const Texture* texture, Vector2 uv) { SolidTexels()[texture] = uv; }
@@ -75,7 +75,11 @@ Font::Font(std::string name, std::vector<unsigned char> data, const std::string&
     Debug::Log("Font '", name_, "' couldn't be loaded (", reason, "); drawing magenta boxes instead");
 }
 
-Font::~Font() = default;
+// A font's atlases end with it; another texture may later take an atlas's address.
+Font::~Font() {
+    if (isFallback()) return;  // its boxes are drawn on the shared white texture, which stays
+    for (const auto& [size, atlas] : atlases_) SolidTexels().erase(atlas->texture.get());
+}
 
 bool Font::OpenFace() {
     info_ = std::make_unique<Info>();
@@ -88,21 +92,15 @@ bool Font::OpenFace() {
     return true;
 }
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
-    std::lock_guard lock(mutex);
-    const std::string key = file.string();
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
     std::vector<unsigned char> data;
     std::string why;
     FileBytes::Read(file, kMaxFileBytes, data, why);
-    auto font = std::make_shared<Font>(key, std::move(data), why);
-    return fonts.emplace(key, std::move(font)).first->second;
+    return std::make_shared<Font>(file.string(), std::move(data), why);
 }
 
 const std::shared_ptr<Font>& Font::Default() {
-    static const std::shared_ptr<Font> font = Load(kDefaultFile);
+    static const std::shared_ptr<Font> font = FromFile(kDefaultFile);
     return font;
 }
 

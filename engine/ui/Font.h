@@ -36,9 +36,9 @@ public:
         std::vector<float> kerning;  // ASCII pairs only, [a * 95 + b], empty when the font has none
     };
 
-    // Construction: fonts are shared per file.
-    static std::shared_ptr<Font> Load(const std::filesystem::path& file);
-    static const std::shared_ptr<Font>& Default();  // DejaVu Sans
+    // Construction: content fonts come through the resource cache ("fonts/Title.ttf"), one per name.
+    static std::shared_ptr<Font> FromFile(const std::filesystem::path& file);  // unreadable: one log line, boxes
+    static const std::shared_ptr<Font>& Default();                             // DejaVu Sans, made once
     static const char* kDefaultFile;
     static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
@@ -52,8 +52,8 @@ public:
     // a solid white block at uv), so plain quads between texts share the texts' draw call; else nullptr.
     static const Texture* SolidTextureAfter(const DrawList2D& list, Vector2& uv);
 
-    // Public for make_shared; use Load. Data that is no font is replaced by DejaVu Sans's; empty data (or no
-    // DejaVu) makes the magenta fallback. why, when not empty, says why the file was not read.
+    // Public for make_shared; use FromFile. Data that is no font is replaced by DejaVu Sans's; empty data (or
+    // no DejaVu) makes the magenta fallback. why, when not empty, says why the file was not read.
     Font(std::string name, std::vector<unsigned char> data, const std::string& why = "");
     ~Font();
 

@@ -1,7 +1,7 @@
 #include "engine/ui/GUIStyle.h"
 
-#include "engine/ui/FontField.h"
-#include "engine/ui/TextureField.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/ui/FontLoader.h"
 #include "engine/ui/UIEnums.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/TextureField.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/ui/FontField.h"
+#include "engine/ui/FontLoader.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIEnums.h"
 

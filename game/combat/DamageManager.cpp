@@ -1,6 +1,7 @@
 #include "game/combat/DamageManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"

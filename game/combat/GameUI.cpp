@@ -6,8 +6,9 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Describe.h"
+#include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
-#include "engine/ui/TextureField.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/GameManager.h"
 #include "game/flight/FlightSystem.h"

@@ -1,6 +1,7 @@
 #include "game/flight/Explosion.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Scratch.h"
 #include "engine/physics/Collider.h"

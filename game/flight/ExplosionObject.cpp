@@ -1,5 +1,6 @@
 #include "game/flight/ExplosionObject.h"
 
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flight/PlayRandomClipAt.h"
@@ -24,9 +25,10 @@ void ExplosionObject::Start() {
     PlayRandomClipAt(Sounds, centre);
     if (!Prefab) return;
     for (int i = 0; i < Num; ++i) {
-        const Vector3 offset = Vector3(static_cast<float>(Random::Range(-10, 10)), static_cast<float>(Random::Range(-10, 20)),
-                                       static_cast<float>(Random::Range(-10, 10))) /
-                               10.0f;
+        const Vector3 offset =
+            Vector3(static_cast<float>(Random::Range(-10, 10)), static_cast<float>(Random::Range(-10, 20)),
+                    static_cast<float>(Random::Range(-10, 10))) /
+            10.0f;
         engine::GameObject* piece = Instantiate(Prefab.get(), centre + offset, transform()->rotation());
         Destroy(piece, LifeTimeObject);
         const int scale = RandomScale ? Random::Range(1, Scale) : Scale;

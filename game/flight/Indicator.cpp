@@ -2,8 +2,8 @@
 
 #include "engine/core/Describe.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
-#include "engine/ui/TextureField.h"
 #include "game/flight/FlightSystem.h"
 #include "game/flight/ModernIndicator.h"
 

@@ -7,9 +7,9 @@
 #include "engine/core/Describe.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
-#include "engine/ui/TextureField.h"
 #include "game/flight/FlightSystem.h"
 
 namespace game {

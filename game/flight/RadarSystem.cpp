@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Describe.h"
+#include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
-#include "engine/ui/TextureField.h"
 #include "game/flight/HudSpace.h"
 
 namespace game {

@@ -3,14 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio/ClipLoader.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
-#include "engine/ui/TextureField.h"
 #include "game/flight/DamageBase.h"
 #include "game/flight/WeaponBaseDescribe.h"
 #include "game/mission/PrefKeys.h"

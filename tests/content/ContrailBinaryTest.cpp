@@ -15,8 +15,8 @@ TEST(ContrailBinary, UsesGeneratedSoundsMeshesTexturesAndTerrainsWithItsOwnConte
     content.Write("scenes/Airfield.json", R"({"objects": [
       {"prefab": "terrains/free_flight"},
       {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -30]}, "components": [{"type": "Camera"}]},
-      {"name": "Jet", "components": [{"type": "MeshRenderer", "mesh": "aircraft/player_jet"},
-                                     {"type": "AudioSource", "clip": "sound:sounds/engine_loop", "loop": true}]},
+      {"name": "Jet", "components": [{"type": "MeshRenderer", "mesh": "meshes/aircraft/player_jet.json"},
+                                     {"type": "AudioSource", "clip": "sounds/engine_loop.wav", "loop": true}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Logo", "components": [{"type": "Image", "Sprite": "textures/logo.png"}]}]}
     ]})");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipLoader.h"
 #include "tests/support/TestWorld.h"
 #include "tools/contentgen/Sounds.h"
 
@@ -19,7 +20,7 @@ TEST(GeneratedSounds, LoadAsSoundNamesWithTheirLengthAndNoClipping) {
     ASSERT_FALSE(Sounds::All().empty());
     for (const Sounds::Recipe& recipe : Sounds::All()) {
         SCOPED_TRACE(recipe.name);
-        const auto clip = engine::AudioClip::Load("sounds/" + recipe.name);
+        const auto clip = engine::ResourceCache::Get<engine::AudioClip>("sounds/" + recipe.name + ".wav");
         ASSERT_FALSE(clip->IsSilent());
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->frequency(), Sounds::kRate);
@@ -38,7 +39,8 @@ TEST(GeneratedSounds, OneShotsStartAndEndAtRestAndTheEngineLoopHasNoSeam) {
     TestWorld world;
     for (const Sounds::Recipe& recipe : Sounds::All()) {
         SCOPED_TRACE(recipe.name);
-        const std::vector<std::int16_t>& s = engine::AudioClip::Load("sounds/" + recipe.name)->samples();
+        const std::vector<std::int16_t>& s =
+            engine::ResourceCache::Get<engine::AudioClip>("sounds/" + recipe.name + ".wav")->samples();
         ASSERT_GT(s.size(), 2u);
         if (!recipe.loop) {
             // No click when a shot starts or stops.

@@ -1,8 +1,8 @@
-// The generated interface textures, read back through the texture cache from the generated content.
+// The generated interface textures, read back through the resource cache from the generated content.
 #include <gtest/gtest.h>
 
 #include "engine/render/Texture.h"
-#include "engine/ui/TextureCache.h"
+#include "engine/render/TextureLoader.h"
 #include "tests/support/TestWorld.h"
 #include "tools/contentgen/InterfaceTextures.h"
 
@@ -13,19 +13,21 @@ using testing_support::TestWorld;
 
 TEST(GeneratedTextures, LoadWithTheirSizeAndAntialiasedAlpha) {
     TestWorld world;
-    engine::TextureCache::Clear();
     ASSERT_FALSE(InterfaceTextures::All().empty());
     for (const InterfaceTextures::Recipe& recipe : InterfaceTextures::All()) {
         SCOPED_TRACE(recipe.name);
-        const auto texture = engine::TextureCache::Load("textures/" + recipe.name + ".png");
-        ASSERT_NE(texture, engine::TextureCache::Magenta());
+        const auto texture = engine::ResourceCache::Get<engine::Texture>("textures/" + recipe.name + ".png");
+        ASSERT_NE(texture, engine::ResourceLoader<engine::Texture>::StandIn());
         EXPECT_EQ(texture->width(), recipe.width);
         EXPECT_EQ(texture->height(), recipe.height);
         int opaque = 0, clear = 0, edge = 0;
         for (const engine::Color32& p : texture->pixels()) {
-            if (p.a == 0) ++clear;
-            else if (p.a == 255) ++opaque;
-            else ++edge;
+            if (p.a == 0)
+                ++clear;
+            else if (p.a == 255)
+                ++opaque;
+            else
+                ++edge;
         }
         // Shapes on a transparent ground, with soft edges between.
         EXPECT_GT(opaque + edge, 0);

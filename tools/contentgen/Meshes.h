@@ -7,7 +7,7 @@
 namespace contentgen {
 
 // Meshes as composites of the engine's shapes, written as meshes/NAME.json ({"parts": [...]}) and
-// used by name ("mesh": "aircraft/player_jet"). Aircraft and weapons point their nose along +z.
+// used by name ("mesh": "meshes/aircraft/player_jet.json"). Aircraft and weapons point their nose along +z.
 class Meshes {
 public:
     struct Piece {

@@ -8,7 +8,7 @@ namespace contentgen {
 
 // The game's synthesised sounds: guns, missile launch, explosions, metal hits, the engine loop,
 // reloading and interface clicks. Written as sounds/NAME.wav (16-bit mono PCM), used in scenes as
-// "sound:sounds/NAME".
+// "sounds/NAME.wav".
 class Sounds {
 public:
     struct Recipe {

@@ -9,7 +9,7 @@ namespace contentgen {
 
 // Heightfields for the levels' looks, made from a seed: the same seed gives the same bytes.
 // Each is written as terrains/NAME.pgm (read by TerrainRenderer and TerrainCollider through
-// "heightmap": "terrain:terrains/NAME") and as a ready prefab prefabs/terrains/NAME.json: ground
+// "heightmap": "terrains/NAME.pgm") and as a ready prefab prefabs/terrains/NAME.json: ground
 // with its colour bands and collider, the sea where the look has one, the runway on the open map.
 class Terrains {
 public:

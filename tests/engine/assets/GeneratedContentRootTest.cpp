@@ -12,11 +12,12 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/TextureCache.h"
+#include "engine/render/TextureLoader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
@@ -36,12 +37,28 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 // A 16-bit mono PCM WAV of the given samples at 8 kHz.
 std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> out;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     const auto data = static_cast<std::uint32_t>(samples.size() * 2);
-    tag("RIFF"); u32(36 + data); tag("WAVE"); tag("fmt "); u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
-    tag("data"); u32(data);
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(data);
     for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
     return out;
 }
@@ -70,14 +87,16 @@ protected:
     TwoRoots() {
         content_.Write("build.json", R"({"scenes": ["Field"]})");
         content_.Write("scenes/Field.json", R"({"objects": [
-          {"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "props/both"}]},
-          {"name": "Horn", "components": [{"type": "AudioSource", "clip": "sound:sounds/beep", "playOnAwake": false}]},
+          {"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "meshes/props/both.json"}]},
+          {"name": "Horn", "components": [{"type": "AudioSource", "clip": "sounds/beep.wav", "playOnAwake": false}]},
           {"prefab": "props/made"}
         ]})");
         content_.Write("meshes/props/both.json", R"({"parts": [{"shape": "box"}]})");
-        generated_.Write("meshes/props/both.json", R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})");
+        generated_.Write("meshes/props/both.json",
+                         R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})");
         generated_.Write("meshes/props/made.json", R"({"parts": [{"shape": "plane"}]})");
-        generated_.Write("prefabs/props/made.json", R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "props/made"}]})");
+        generated_.Write("prefabs/props/made.json",
+                         R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "meshes/props/made.json"}]})");
         WriteBytes(generated_.path() / "sounds/beep.wav", Wav({0, 1000, -1000, 0}));
         engine::RgbImage dot;
         dot.width = 2;
@@ -97,18 +116,17 @@ protected:
 
 TEST_F(TwoRoots, LoadersFindGeneratedFilesAndContentWins) {
     ASSERT_TRUE(world_->LoadScene("Field")) << world_->scenes().lastError();
-    engine::MeshLibrary& meshes = world_->render().meshes();
-    EXPECT_EQ(meshes.Get("props/both")->vertices.size(), 36u);  // content/'s one box, not the generated two
-    EXPECT_FALSE(meshes.Get("props/made")->vertices.empty());
-    EXPECT_NE(meshes.Get("props/made"), meshes.Missing());
+    using Meshes = engine::ResourceCache;
+    EXPECT_EQ(Meshes::Get<const engine::Mesh>("meshes/props/both.json")->vertices.size(), 36u);  // content/'s one box
+    EXPECT_FALSE(Meshes::Get<const engine::Mesh>("meshes/props/made.json")->vertices.empty());
+    EXPECT_NE(Meshes::Get<const engine::Mesh>("meshes/props/made.json"), engine::MeshLibrary::Missing());
     EXPECT_NE(engine::GameObject::Find("Made"), nullptr);  // a prefab from the generated root
     const auto clip = engine::GameObject::Find("Horn")->GetComponent<engine::AudioSource>()->clip();
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frames(), 4);
-    engine::TextureCache::Clear();
-    const auto texture = engine::TextureCache::Load("textures/dot.png");
+    const auto texture = engine::ResourceCache::Get<engine::Texture>("textures/dot.png");
     EXPECT_EQ(texture->width(), 2);
-    EXPECT_NE(texture, engine::TextureCache::Magenta());
+    EXPECT_NE(texture, engine::ResourceLoader<engine::Texture>::StandIn());
     EXPECT_TRUE(world_->log().Lines().empty());
 }
 
@@ -175,16 +193,15 @@ TEST(Heightmap, SceneFilesNameItForTheRendererAndTheCollider) {
     // A 2 x 2 map with one corner up: the collider's ray and the renderer's mesh both see it.
     WriteBytes(content.path() / "terrains/hill.pgm", Heightmap::EncodePgm(2, {0, 0, 0, 1}));
     content.Write("scenes/Hill.json", R"({"objects": [{"name": "Ground", "components": [
-        {"type": "TerrainRenderer", "size": [10, 20, 10], "heightmap": "terrain:terrains/hill"},
-        {"type": "TerrainCollider", "size": [10, 20, 10], "heightmap": "terrain:terrains/hill"}]}]})");
+        {"type": "TerrainRenderer", "size": [10, 20, 10], "heightmap": "terrains/hill.pgm"},
+        {"type": "TerrainCollider", "size": [10, 20, 10], "heightmap": "terrains/hill.pgm"}]}]})");
     content.Write("scenes/Missing.json", R"({"objects": [{"name": "Void", "components": [
-        {"type": "TerrainCollider", "heightmap": "terrain:terrains/none"}]}]})");
+        {"type": "TerrainCollider", "heightmap": "terrains/none.pgm"}]}]})");
     content.Write("scenes/Bad.json", R"({"objects": [{"name": "Ground", "components": [
-        {"type": "TerrainRenderer", "heightmap": "terrain:../outside"}]}]})");
+        {"type": "TerrainRenderer", "heightmap": "../outside.pgm"}]}]})");
     TestWorld::Options options;
     options.content = content.path();
     TestWorld world(options);
-    Heightmap::ClearCache();
     ASSERT_TRUE(world.LoadScene("Hill")) << world.scenes().lastError();
     const auto hit = engine::Physics::Raycast(engine::Vector3(9.9f, 50, 9.9f), engine::Vector3::down, 100);
     ASSERT_TRUE(hit);
@@ -208,7 +225,8 @@ TEST(Heightmap, SceneFilesNameItForTheRendererAndTheCollider) {
 
     // A name reaching outside the content: the load fails, naming the field.
     EXPECT_FALSE(world.LoadScene("Bad"));
-    EXPECT_NE(world.scenes().lastError().find("TerrainRenderer.heightmap"), std::string::npos) << world.scenes().lastError();
+    EXPECT_NE(world.scenes().lastError().find("TerrainRenderer.heightmap"), std::string::npos)
+        << world.scenes().lastError();
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ class GoodWavFiles : public ::testing::TestWithParam<GoodWav> {};
 TEST_P(GoodWavFiles, DecodeToSixteenBitFramesAtTheirRate) {
     const GoodWav& c = GetParam();
     AudioWorld w(engine::AudioSystem::Output::Null, {{"sounds/clip.wav", WavBytes(c.wav)}});
-    const auto clip = w.Clip("sounds/clip");
+    const auto clip = w.Clip("sounds/clip.wav");
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->name(), "sounds/clip");
+    EXPECT_EQ(clip->name(), "sounds/clip.wav");
     EXPECT_EQ(clip->channels(), c.wav.channels);
     EXPECT_EQ(clip->frequency(), c.wav.frequency);
     EXPECT_EQ(clip->frames(), c.wav.frames);
@@ -64,7 +64,7 @@ class BadWavFiles : public ::testing::TestWithParam<BadWav> {};
 TEST_P(BadWavFiles, GiveOneLogLineNamingTheFileAndASilentClipThatPlaysWithoutHarm) {
     const BadWav& c = GetParam();
     AudioWorld w(engine::AudioSystem::Output::Null, {{"sounds/bad.wav", c.bytes}});
-    const auto clip = w.Clip("sounds/bad");
+    const auto clip = w.Clip("sounds/bad.wav");
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->IsSilent());
     EXPECT_EQ(clip->length(), 0.0f);
@@ -73,7 +73,7 @@ TEST_P(BadWavFiles, GiveOneLogLineNamingTheFileAndASilentClipThatPlaysWithoutHar
     EXPECT_TRUE(w.world().log().Contains(c.reason)) << w.world().log().Lines().back();
 
     // Loading it again is the same clip, without a second line; playing it ends at once.
-    EXPECT_EQ(w.Clip("sounds/bad"), clip);
+    EXPECT_EQ(w.Clip("sounds/bad.wav"), clip);
     w.AddListener();
     auto* source = w.AddSource("Gun");
     source->PlayOneShot(clip);
@@ -98,12 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Files, BadWavFiles,
 
 TEST(ClipNames, AMissingFileOrANameLeavingContentGivesASilentClipAndOneLine) {
     AudioWorld w;
-    EXPECT_TRUE(w.Clip("sounds/nowhere")->IsSilent());
-    EXPECT_TRUE(w.world().log().Contains("sounds/nowhere.wav"));
+    EXPECT_TRUE(w.Clip("sounds/nowhere.wav")->IsSilent());
+    EXPECT_TRUE(w.world().log().Contains("content/sounds/nowhere.wav: no such file"));
     EXPECT_TRUE(w.Clip("../outside")->IsSilent());
     EXPECT_TRUE(w.Clip("/etc/passwd")->IsSilent());
-    EXPECT_EQ(w.world().log().Count("not a valid sound name"), 2);
-    EXPECT_EQ(w.world().log().Count("Audio:"), 3);
+    EXPECT_EQ(w.world().log().Count("not a name under content/"), 2);
+    EXPECT_EQ(w.world().log().Count("using a silent clip"), 3);
+    EXPECT_TRUE(w.Clip("/etc/passwd")->IsSilent());  // remembered: no second line
+    EXPECT_EQ(w.world().log().Count("using a silent clip"), 3);
 }
 
 std::vector<std::pair<std::string, std::string>> WithScene(const std::string& sceneJson) {
@@ -113,17 +115,17 @@ std::vector<std::pair<std::string, std::string>> WithScene(const std::string& sc
     return files;
 }
 
-// Scene files name clips as "sound:<name>", read from content/<name>.wav.
+// Scene files name clips by their file under the content folders.
 TEST(ClipFields, ASceneSourceWithAClipPlaysOnAwakeWithItsFields) {
     AudioWorld w(engine::AudioSystem::Output::Null, WithScene(R"({"objects": [
         {"name": "Ear", "components": [{"type": "AudioListener"}]},
         {"name": "Radio", "transform": {"position": [0, 0, 4]}, "components": [
-          {"type": "AudioSource", "clip": "sound:sounds/half", "loop": true, "volume": 0.5, "spatial": true,
+          {"type": "AudioSource", "clip": "sounds/half.wav", "loop": true, "volume": 0.5, "spatial": true,
            "minDistance": 2, "maxDistance": 100, "rolloff": "Linear", "pitch": 1.5}]}]})"));
     ASSERT_TRUE(w.world().LoadScene("Radio")) << w.world().scenes().lastError();
     const auto voices = w.Voices();
     ASSERT_EQ(voices.size(), 1u);
-    EXPECT_EQ(voices[0].clip->name(), "sounds/half");
+    EXPECT_EQ(voices[0].clip->name(), "sounds/half.wav");
     EXPECT_TRUE(voices[0].loop);
     EXPECT_FALSE(voices[0].oneShot);
     EXPECT_EQ(voices[0].position, engine::Vector3(0, 0, 4));
@@ -155,10 +157,12 @@ TEST_P(BadClipFields, AreLoadErrorsNamingThePlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadClipFields,
-                         ::testing::Values(BadField{"number", "3", "a sound \"sound:name\" or null"},
-                                           BadField{"noPrefix", "\"sounds/half\"", "a sound \"sound:name\" or null"},
-                                           BadField{"outside", "\"sound:../../etc/passwd\"", "a sound name"},
-                                           BadField{"absolute", "\"sound:/etc/passwd\"", "a sound name"}),
+                         ::testing::Values(BadField{"number", "3", "a sound file under content/ or null"},
+                                           BadField{"empty", "\"\"", "a sound file under content/ or null"},
+                                           BadField{"outside", "\"../../etc/passwd\"", "a sound file under content/"},
+                                           BadField{"absolute", "\"/etc/passwd\"", "a sound file under content/"},
+                                           BadField{"oldPrefix", "\"sound:sounds/half\"",
+                                                    "a sound file under content/"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ClipFields, NullLeavesTheSourceWithoutAClip) {
@@ -177,7 +181,7 @@ TEST(ClipFields, InstantiateCopiesTheClipAndTheSettings) {
     AudioWorld w;
     w.AddListener();
     auto* original = w.AddSource("Gun");
-    original->SetClip(w.Clip("sounds/tenth"));
+    original->SetClip(w.Clip("sounds/tenth.wav"));
     original->SetVolume(0.3f);
     original->SetSpatial(true);
     original->SetRolloff(engine::AudioRolloff::Linear);

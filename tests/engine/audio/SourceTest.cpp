@@ -39,7 +39,7 @@ TEST_P(Playback, TheBackEndIsTheOneAskedFor) {
 TEST_P(Playback, AOneShotPlaysOnceForItsLength) {
     w_.AddListener();
     auto* gun = w_.AddSource("Gun");
-    const auto clip = w_.Clip("sounds/tenth");  // 0.1 s: six frames of 1/60 s
+    const auto clip = w_.Clip("sounds/tenth.wav");  // 0.1 s: six frames of 1/60 s
     gun->PlayOneShot(clip);
     EXPECT_TRUE(gun->isPlaying());
     w_.world().Step(3);
@@ -57,10 +57,10 @@ TEST_P(Playback, AOneShotPlaysOnceForItsLength) {
 TEST_P(Playback, TwoOneShotsOverlapAndPlayDoesNotCutThem) {
     w_.AddListener();
     auto* gun = w_.AddSource("Gun");
-    gun->SetClip(w_.Clip("sounds/half"));
-    gun->PlayOneShot(w_.Clip("sounds/tenth"));
+    gun->SetClip(w_.Clip("sounds/half.wav"));
+    gun->PlayOneShot(w_.Clip("sounds/tenth.wav"));
     w_.world().Step(2);
-    gun->PlayOneShot(w_.Clip("sounds/tenth"), 0.5f);
+    gun->PlayOneShot(w_.Clip("sounds/tenth.wav"), 0.5f);
     gun->Play();
     w_.world().Step();
     auto voices = w_.Voices();
@@ -82,7 +82,7 @@ TEST_P(Playback, TwoOneShotsOverlapAndPlayDoesNotCutThem) {
 TEST_P(Playback, ALoopingSourcePlaysOnUntilStoppedAndTheClipStaysWithinItsLength) {
     w_.AddListener();
     auto* radio = w_.AddSource("Radio");
-    radio->SetClip(w_.Clip("sounds/tenth"));
+    radio->SetClip(w_.Clip("sounds/tenth.wav"));
     radio->SetLoop(true);
     radio->Play();
     w_.world().Step(100);
@@ -107,7 +107,7 @@ TEST_P(Playback, PlayClipAtPointOutlivesItsCallerAndItsObjectGoesWhenDone) {
     w_.AddListener();
     engine::GameObject* enemy = engine::GameObject::Create("Enemy");
     enemy->transform()->SetPosition(Vector3(0, 0, 0.5f));
-    enemy->AddComponent<DiesWithASound>()->clip = w_.Clip("sounds/tenth");
+    enemy->AddComponent<DiesWithASound>()->clip = w_.Clip("sounds/tenth.wav");
     w_.world().Step();
     EXPECT_EQ(engine::GameObject::Find("Enemy"), nullptr);
     engine::GameObject* temporary = engine::GameObject::Find("One shot audio");
@@ -128,7 +128,7 @@ TEST_P(Playback, PlayClipAtPointOutlivesItsCallerAndItsObjectGoesWhenDone) {
 TEST_P(Playback, OnlyAnEnabledListenerHears) {
     auto* gun = w_.AddSource("Gun", Vector3(0, 0, 10));
     gun->SetSpatial(true);
-    gun->SetClip(w_.Clip("sounds/half"));
+    gun->SetClip(w_.Clip("sounds/half.wav"));
     gun->Play();
     EXPECT_EQ(w_.Voices()[0].gain, 0.0f) << "no listener at all";
 
@@ -151,10 +151,10 @@ TEST_P(Playback, OnlyAnEnabledListenerHears) {
 TEST_P(Playback, VolumeAndMuteApplyToVoicesAlreadyPlaying) {
     w_.AddListener();
     auto* music = w_.AddSource("Music");
-    music->SetClip(w_.Clip("sounds/half"));
+    music->SetClip(w_.Clip("sounds/half.wav"));
     music->SetLoop(true);
     music->Play();
-    music->PlayOneShot(w_.Clip("sounds/half"), 0.5f);
+    music->PlayOneShot(w_.Clip("sounds/half.wav"), 0.5f);
     music->SetVolume(0.4f);
     EXPECT_FLOAT_EQ(w_.Voices()[0].gain, 0.4f);
     EXPECT_FLOAT_EQ(w_.Voices()[1].gain, 0.2f);
@@ -169,10 +169,10 @@ TEST_P(Playback, DisablingOrDestroyingASourceStopsItAndADisabledOneDoesNotStart)
     w_.AddListener();
     auto* a = w_.AddSource("A");
     auto* b = w_.AddSource("B");
-    for (auto* s : {a, b}) s->PlayOneShot(w_.Clip("sounds/half"));
+    for (auto* s : {a, b}) s->PlayOneShot(w_.Clip("sounds/half.wav"));
     a->SetEnabled(false);
     EXPECT_EQ(VoicesOf(a), 0);
-    a->PlayOneShot(w_.Clip("sounds/half"));
+    a->PlayOneShot(w_.Clip("sounds/half.wav"));
     EXPECT_EQ(VoicesOf(a), 0);
     EXPECT_TRUE(w_.world().log().Contains("AudioSource.PlayOneShot: 'A' is disabled or inactive"));
     engine::Object::Destroy(b->gameObject());
@@ -185,8 +185,8 @@ TEST_P(Playback, TimeScaleZeroHoldsVoicesExceptThoseThatIgnorePause) {
     auto* gun = w_.AddSource("Gun");
     auto* button = w_.AddSource("Button");
     button->SetIgnorePause(true);
-    gun->PlayOneShot(w_.Clip("sounds/half"));
-    button->PlayOneShot(w_.Clip("sounds/half"));
+    gun->PlayOneShot(w_.Clip("sounds/half.wav"));
+    button->PlayOneShot(w_.Clip("sounds/half.wav"));
     w_.world().Step(3);
     engine::Time::SetTimeScale(0.0f);
     const float held = w_.Voices()[0].time;
@@ -205,8 +205,8 @@ TEST_P(Playback, PitchSetsHowFastAVoiceAdvances) {
     auto* fast = w_.AddSource("Fast");
     slow->SetPitch(0.5f);
     fast->SetPitch(2.0f);
-    slow->PlayOneShot(w_.Clip("sounds/half"));
-    fast->PlayOneShot(w_.Clip("sounds/half"));
+    slow->PlayOneShot(w_.Clip("sounds/half.wav"));
+    fast->PlayOneShot(w_.Clip("sounds/half.wav"));
     w_.world().Step(6);  // started between frames: each of the six advances it
     const auto voices = w_.Voices();
     ASSERT_EQ(voices.size(), 2u);
@@ -240,7 +240,7 @@ TEST_P(Attenuation, FallsWithDistance) {
     source->SetRolloff(c.rolloff);
     source->SetMinDistance(c.minDistance);
     source->SetMaxDistance(c.maxDistance);
-    source->PlayOneShot(w.Clip("sounds/half"));
+    source->PlayOneShot(w.Clip("sounds/half.wav"));
     EXPECT_NEAR(w.Voices()[0].gain, c.gain, 1e-5f);
 }
 
@@ -259,7 +259,7 @@ TEST(Spatial, ANonSpatialSourceIsHeardAtFullVolumeAnywhere) {
     AudioWorld w;
     w.AddListener();
     auto* source = w.AddSource("Music", Vector3(0, 0, 1000));
-    source->PlayOneShot(w.Clip("sounds/half"));
+    source->PlayOneShot(w.Clip("sounds/half.wav"));
     EXPECT_FLOAT_EQ(w.Voices()[0].gain, 1.0f);
 }
 
@@ -268,7 +268,7 @@ TEST(Spatial, GainFallsSteadilyAsASourceMovesAway) {
     w.AddListener();
     auto* source = w.AddSource("Jet", Vector3(0, 0, 1));
     source->SetSpatial(true);
-    source->SetClip(w.Clip("sounds/half"));
+    source->SetClip(w.Clip("sounds/half.wav"));
     source->SetLoop(true);
     source->Play();
     float last = 2.0f;
@@ -290,7 +290,7 @@ TEST(OpenAl, TheDeviceBackEndPlaysWhatTheBookkeepingSaysAtItsGain) {
     w.AddListener();
     auto* source = w.AddSource("Jet", Vector3(4, 0, 0));
     source->SetSpatial(true);
-    source->SetClip(w.Clip("sounds/stereo"));
+    source->SetClip(w.Clip("sounds/stereo.wav"));
     source->SetLoop(true);
     source->Play();
     w.world().Step();

@@ -4,6 +4,7 @@
 
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshLoader.h"
 #include "engine/render/TerrainRenderer.h"
 #include "tests/support/TestWorld.h"
 
@@ -16,9 +17,9 @@ namespace {
 // outside (the renderer culls the rest).
 TEST(Meshes, ProceduralShapesFaceOutwardAndWindTheSameWay) {
     TestWorld world;
-    MeshLibrary library(world.temp().path());
+    ResourceCache cache(ContentPaths(world.temp().path()));
     for (const char* shape : {"box", "sphere", "cylinder", "cone", "wedge"}) {
-        const auto mesh = library.Get(shape);
+        const auto mesh = cache.Load<const Mesh>(shape);
         ASSERT_GT(mesh->triangleCount(), 0u) << shape;
         Vector3 middle;
         for (const MeshVertex& v : mesh->vertices) middle += v.position;
@@ -29,11 +30,12 @@ TEST(Meshes, ProceduralShapesFaceOutwardAndWindTheSameWay) {
             const MeshVertex& c = mesh->vertices[mesh->indices[i + 2]];
             const Vector3 centroid = (a.position + b.position + c.position) / 3.0f;
             EXPECT_GT(Vector3::Dot(a.normal, centroid - middle), 0) << shape << " face " << i / 3;
-            EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), a.normal), 0) << shape;
+            EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), a.normal), 0)
+                << shape;
         }
         EXPECT_LE(mesh->boundsRadius(), 0.8661f) << shape;
     }
-    EXPECT_EQ(library.Get("plane")->triangleCount(), 2u);
+    EXPECT_EQ(cache.Load<const Mesh>("plane")->triangleCount(), 2u);
 }
 
 TEST(Meshes, EqualPartListsShareOneMeshAndMeshFilesLoadFromContent) {
@@ -43,7 +45,8 @@ TEST(Meshes, EqualPartListsShareOneMeshAndMeshFilesLoadFromContent) {
         << R"({"parts": [{"shape": "box", "scale": [1, 0.5, 4], "color": "#808080"},
                           {"shape": "wedge", "position": [0, 0, -2], "color": [1, 0, 0], "emission": 0.5}]})";
     std::ofstream(world.temp().path() / "meshes" / "bad.json") << R"({"parts": [{"shape": "blob"}]})";
-    MeshLibrary library(world.temp().path());
+    MeshLibrary library;
+    ResourceCache cache(ContentPaths(world.temp().path()));
     MeshPart body;
     body.scale = Vector3(2, 1, 1);
     MeshPart nose;
@@ -52,20 +55,21 @@ TEST(Meshes, EqualPartListsShareOneMeshAndMeshFilesLoadFromContent) {
     EXPECT_EQ(library.Composite({body, nose}), library.Composite({body, nose}));
     EXPECT_NE(library.Composite({body, nose}), library.Composite({body}));
 
-    const auto dart = library.Get("jets/dart");
+    const auto dart = cache.Load<const Mesh>("meshes/jets/dart.json");
     EXPECT_EQ(dart->triangleCount(), 12u + 8u);
     EXPECT_EQ(dart->vertices.back().color, Color32(255, 0, 0, 128));  // emission rides in alpha
-    EXPECT_EQ(library.Get("jets/dart"), dart);
-    EXPECT_EQ(library.Get("bad"), library.Missing());
-    EXPECT_EQ(library.Get("nowhere"), library.Missing());
-    EXPECT_EQ(world.log().Count("Mesh 'bad'"), 1);
+    EXPECT_EQ(cache.Load<const Mesh>("meshes/jets/dart.json"), dart);
+    EXPECT_EQ(cache.Load<const Mesh>("meshes/bad.json"), MeshLibrary::Missing());
+    EXPECT_EQ(cache.Load<const Mesh>("meshes/nowhere.json"), MeshLibrary::Missing());
+    EXPECT_EQ(cache.Load<const Mesh>("meshes/bad.json"), MeshLibrary::Missing());
+    EXPECT_EQ(world.log().Count("Mesh 'meshes/bad.json'"), 1);
     EXPECT_TRUE(world.log().Contains("unknown shape 'blob'"));
-    EXPECT_EQ(world.log().Count("Mesh 'nowhere'"), 1);
+    EXPECT_EQ(world.log().Count("Mesh 'meshes/nowhere.json'"), 1);
 }
 
 TEST(Meshes, TerrainFollowsTheHeightfieldAndColoursFacesByHeightBand) {
     TestWorld world;
-    MeshLibrary library(world.temp().path());
+    MeshLibrary library;
     GameObject* ground = GameObject::Create("Ground");
     auto* terrain = ground->AddComponent<TerrainRenderer>();
     terrain->resolution = 3;

@@ -74,7 +74,11 @@ TEST_F(Picture, MissingTextureAndMeshFilesGiveOneLogLineEachAndDrawMagenta) {
     EXPECT_EQ(world_.log().Count("nowhere.png"), 1);
     EXPECT_EQ(texture->GetPixel(0, 0), Color32(255, 0, 255, 255));
     const auto broken = world_.temp().path() / "broken.png";
-    { std::FILE* f = std::fopen(broken.c_str(), "wb"); std::fputs("not a png", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(broken.c_str(), "wb");
+        std::fputs("not a png", f);
+        std::fclose(f);
+    }
     EXPECT_EQ(ImageFile::LoadTexture(broken)->GetPixel(0, 0), Color32(255, 0, 255, 255));
     EXPECT_EQ(world_.log().Count("broken.png"), 1);
 
@@ -85,10 +89,10 @@ TEST_F(Picture, MissingTextureAndMeshFilesGiveOneLogLineEachAndDrawMagenta) {
                                 {{0, 20}, {0, 1}, w});
     };
     const Vector3 centre(0, 0, 8);
-    Box(centre, Color::white, Vector3::one, "aircraft/nowhere");
+    Box(centre, Color::white, Vector3::one, "meshes/aircraft/nowhere.json");
     Frame();
     const RgbImage image = Frame();
-    EXPECT_EQ(world_.log().Count("Mesh 'aircraft/nowhere'"), 1) << LogText();
+    EXPECT_EQ(world_.log().Count("Mesh 'meshes/aircraft/nowhere.json'"), 1) << LogText();
     EXPECT_TRUE(Near(At(image, camera_->WorldToScreenPoint(centre)), Color32(255, 0, 255, 255)));
     EXPECT_TRUE(Near(image.GetPixel(10, 10), Color32(255, 0, 255, 255)));
 }
@@ -165,7 +169,8 @@ TEST_F(Picture, RenderersSharingAMeshCostOneDrawCallHoweverManyThereAre) {
     Frame();
     const int one = world_.render().drawCalls();
     for (int i = 0; i < 60; ++i) {
-        Box(Vector3(static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 3, 30), Color(0.1f * static_cast<float>(i % 10), 0.5f, 0.5f));
+        Box(Vector3(static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 3, 30),
+            Color(0.1f * static_cast<float>(i % 10), 0.5f, 0.5f));
     }
     Frame();
     EXPECT_EQ(world_.render().drawCalls(), one);

@@ -1,6 +1,6 @@
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/TextureCache.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
@@ -77,8 +77,8 @@ TEST_F(ImageTest, ASpriteIsDrawnWithItsTextureTintedByTheColour) {
 }
 
 TEST_F(ImageTest, AMissingSpriteLogsOnceAndShowsMagenta) {
-    const std::shared_ptr<Texture> first = TextureCache::Load("textures/no-such-logo.png");
-    const std::shared_ptr<Texture> second = TextureCache::Load("textures/no-such-logo.png");
+    const std::shared_ptr<Texture> first = ResourceCache::Get<Texture>("textures/no-such-logo.png");
+    const std::shared_ptr<Texture> second = ResourceCache::Get<Texture>("textures/no-such-logo.png");
     EXPECT_EQ(first, second);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->GetPixel(0, 0), Color32(255, 0, 255, 255));

@@ -1,9 +1,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RgbImage.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextureCache.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
@@ -37,7 +37,8 @@ TEST(OffscreenTest, TheInterfaceIsInTheCapturedFrame) {
         return object->AddComponent<Image>();
     };
     element("Panel", Vector2(0.5f, 0.5f), Vector2(600, 300))->Color = Color(0, 0, 1, 1);
-    element("Missing", Vector2(0.25f, 0.75f), Vector2(150, 150))->Sprite = TextureCache::Load("textures/absent.png");
+    element("Missing", Vector2(0.25f, 0.75f), Vector2(150, 150))->Sprite =
+        ResourceCache::Get<Texture>("textures/absent.png");
     GameObject::Create("Hud")->AddComponent<Caption>();
     world.Step(2);
 

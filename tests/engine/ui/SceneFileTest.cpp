@@ -150,7 +150,10 @@ TEST(SceneFileTest, BadInterfaceFieldsFailTheLoadWithAMessage) {
         {R"({"type": "Text", "Alignment": "Sideways"})", "UpperLeft"},
         {R"({"type": "TweenScale", "Curve": "Wobbly"})", "EaseInOut"},
         {R"({"type": "TweenScale", "Curve": [[1, 0], [0, 1]]})", "keys in order of time"},
-        {R"({"type": "Image", "Sprite": 5})", "image file name"},
+        {R"({"type": "Image", "Sprite": 5})", "Image.Sprite: expected an image file under content/"},
+        {R"({"type": "Image", "Sprite": "/etc/passwd"})", "Image.Sprite: expected an image file under content/"},
+        {R"({"type": "Image", "Sprite": "../textures/logo.png"})", "expected an image file under content/"},
+        {R"({"type": "Text", "Font": "/dev/zero"})", "Text.Font: expected a font file under content/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/FontLoader.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/GUIUtility.h"
 #include "engine/ui/Text.h"
@@ -141,17 +142,28 @@ TEST_F(TextTest, AMissingOrBrokenFontLogsOnceAndDrawsWithDejaVuSans) {
         std::ofstream out(broken, std::ios::binary);
         out << "not a font, only a few words of text\n";
     }
-    for (const std::string& file : {std::string("/nonexistent/fonts/Missing.ttf"), broken}) {
+    struct Case {
+        std::string logged;
+        std::function<std::shared_ptr<Font>()> load;
+    };
+    const Case cases[] = {
+        {"fonts/Missing.ttf", [] { return ResourceCache::Get<Font>("fonts/Missing.ttf"); }},
+        {broken, [&] { return Font::FromFile(broken); }},
+    };
+    for (const Case& c : cases) {
+        const std::string& file = c.logged;
         SCOPED_TRACE(file);
         Overlay::List().Clear();
-        const std::shared_ptr<Font> font = Font::Load(file);
+        const std::shared_ptr<Font> font = c.load();
         EXPECT_FALSE(font->isFallback());
         GUIStyle style = Style(TextAnchor::UpperLeft, 20);
         style.font = font;
         style.textColor = Color::black;
         GUI::Label(Rect(0, 0, 400, 100), "Game Over", style);
         GUI::Label(Rect(0, 100, 400, 100), "Game Over", style);
-        EXPECT_EQ(Font::Load(file), font);
+        if (file != broken) {
+            EXPECT_EQ(ResourceCache::Get<Font>("fonts/Missing.ttf"), font);
+        }
 
         const auto& vertices = Overlay::List().vertices();
         ASSERT_EQ(vertices.size(), 2u * 8u * 4u);  // eight glyphs (the space has no ink) per label

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/DamageManager.h"
 #include "game/flight/Damage.h"
@@ -45,6 +46,26 @@ TEST(Prefabs, EveryFileBuilds) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+// A mesh is resolved at its first draw, which a run without pictures never makes; so every named
+// mesh is resolved here, where a wrong name shows as the magenta stand-in.
+TEST(Prefabs, EveryNamedMeshResolvesToItsOwnMesh) {
+    TestWorld world;
+    MeshLibrary composites;
+    int named = 0;
+    for (const std::string& name : PrefabNames()) {
+        GameObject* prefab = world.scenes().prefabs().Get(name);
+        ASSERT_NE(prefab, nullptr) << name;
+        for (MeshRenderer* renderer : prefab->GetComponentsInChildren<MeshRenderer>(true)) {
+            if (!renderer->parts.empty()) continue;
+            ++named;
+            EXPECT_NE(renderer->ResolveMesh(composites), MeshLibrary::Missing().get())
+                << name << ": " << renderer->gameObject()->name() << " names '" << renderer->mesh << "'";
+        }
+    }
+    EXPECT_GT(named, 20);
+    EXPECT_TRUE(world.log().Lines().empty()) << world.log().Lines().front();
+}
+
 TEST(Prefabs, TrainingPlanesDifferFromThePlayersJet) {
     TestWorld world;
     auto& prefabs = world.scenes().prefabs();
@@ -52,10 +73,12 @@ TEST(Prefabs, TrainingPlanesDifferFromThePlayersJet) {
     GameObject* second = prefabs.Get("aircraft/player_jet_2");
     GameObject* third = prefabs.Get("aircraft/player_jet_3");
     ASSERT_NE(prefabs.Get("aircraft/player_jet_1"), nullptr);
-    auto mesh = [](GameObject* jet) { return jet->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>()->mesh; };
-    EXPECT_EQ(mesh(base), "aircraft/player_jet");
-    EXPECT_EQ(mesh(second), "aircraft/enemy_interceptor");
-    EXPECT_EQ(mesh(third), "aircraft/enemy_striker");
+    auto mesh = [](GameObject* jet) {
+        return jet->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>()->mesh;
+    };
+    EXPECT_EQ(mesh(base), "meshes/aircraft/player_jet.json");
+    EXPECT_EQ(mesh(second), "meshes/aircraft/enemy_interceptor.json");
+    EXPECT_EQ(mesh(third), "meshes/aircraft/enemy_striker.json");
     EXPECT_GT(second->GetComponent<game::FlightSystem>()->Speed, base->GetComponent<game::FlightSystem>()->Speed);
     EXPECT_GT(third->GetComponent<game::DamageManager>()->HP, base->GetComponent<game::DamageManager>()->HP);
     EXPECT_EQ(second->tag(), "Player");
@@ -66,8 +89,13 @@ TEST(Prefabs, EnemyMissilesHitSofterThanThePlayers) {
     TestWorld world;
     auto& prefabs = world.scenes().prefabs();
     auto punch = [&](const char* name) { return prefabs.Get(name)->GetComponent<game::Damage>()->DamageBase::Damage; };
-    EXPECT_LT(punch("weapons/enemy_missile"), prefabs.Get("aircraft/player_jet")->GetComponent<game::DamageManager>()->HP);
+    EXPECT_LT(punch("weapons/enemy_missile"),
+              prefabs.Get("aircraft/player_jet")->GetComponent<game::DamageManager>()->HP);
     EXPECT_GE(punch("weapons/missile"), 100);  // one hit downs an enemy jet
-    const auto* rack = prefabs.Get("aircraft/enemy_striker")->transform()->Find("Missiles")->gameObject()->GetComponent<game::WeaponLauncher>();
+    const auto* rack = prefabs.Get("aircraft/enemy_striker")
+                           ->transform()
+                           ->Find("Missiles")
+                           ->gameObject()
+                           ->GetComponent<game::WeaponLauncher>();
     EXPECT_EQ(rack->Missile->GetComponent<game::Damage>()->DamageBase::Damage, punch("weapons/enemy_missile"));
 }
