@@ -50,10 +50,22 @@ void PlaneSetting::EnablePlane(int course, std::string_view key, std::vector<eng
         // A stored choice this level has no aircraft for: fly the free one rather than none.
         engine::Debug::Log("PlaneSetting on '", name(), "': no aircraft ", chosen, " for ", key,
                            "; the first one flies");
-        if (!planes.empty() && planes[0]) planes[0]->SetActive(true);
+        if (!planes.empty() && planes[0]) Fly(*mission, planes, *planes[0]);
         return;
     }
-    planes[static_cast<std::size_t>(chosen)]->SetActive(true);
+    Fly(*mission, planes, *planes[static_cast<std::size_t>(chosen)]);
+}
+
+// The hub's course steps switch the one aircraft it names: that must be the one flown.
+void PlaneSetting::Fly(MissionInfo& mission, const std::vector<engine::Ref<engine::GameObject>>& planes,
+                       engine::GameObject& plane) {
+    plane.SetActive(true);
+    for (const auto& variant : planes) {
+        if (variant && variant.get() == mission.Player.get()) {
+            mission.Player = &plane;
+            return;
+        }
+    }
 }
 
 }  // namespace game

@@ -7,7 +7,10 @@
 
 namespace game {
 
-// Shows the aircraft the player picked for this training course and hides its other variants.
+class MissionInfo;
+
+// Shows the aircraft the player picked for this training course and hides its other variants; when
+// the hub's Player names one of them, it names the one shown from then on.
 class PlaneSetting final : public engine::Behaviour {
 public:
     static void Describe(engine::TypeInfo<PlaneSetting>& t);
@@ -30,6 +33,8 @@ public:
     void t4_EnablePlane();
 
 private:
+    static void Fly(MissionInfo& mission, const std::vector<engine::Ref<engine::GameObject>>& planes,
+                    engine::GameObject& plane);
     void EnablePlane(int course, std::string_view key, std::vector<engine::Ref<engine::GameObject>>& planes);
 };
 

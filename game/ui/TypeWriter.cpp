@@ -10,6 +10,7 @@ void TypeWriter::Describe(engine::TypeInfo<TypeWriter>& t) {
     t.Field("PlayOnStart", &TypeWriter::PlayOnStart);
     t.Field("Delay", &TypeWriter::Delay);
     t.Method("Play", &TypeWriter::Play);
+    t.Method("Skip", &TypeWriter::Skip);
     t.Method("DialogueEnd", &TypeWriter::DialogueEnd);
 }
 
@@ -48,6 +49,14 @@ engine::Routine TypeWriter::Typing() {
             Invoke("DialogueEnd", Delay);
         }
     }
+}
+
+void TypeWriter::Skip() {
+    if (!gameObject()->activeInHierarchy()) return;  // finished already: the screen has gone
+    StopAllRoutines();
+    CancelInvoke("DialogueEnd");
+    if (txt_) txt_->Content = story_;
+    DialogueEnd();
 }
 
 void TypeWriter::DialogueEnd() {

@@ -25,6 +25,7 @@ public:
     void Start() override;
 
     void Play();  // starts a typing run; a second run appends the text again
+    void Skip();  // a tap on the screen: the whole text, and Finish at once
 
     const std::string& story() const { return story_; }
 
