@@ -9,7 +9,10 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/bot/BotRun.h"
+#include "game/mission/ArrowPointer.h"
 #include "game/mission/MissionInfo.h"
+#include "game/mission/Target.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -71,6 +74,41 @@ TEST(TrainingFour, AnIdlePlayerRunsOutOfTimeFallsAndTheGameIsOver) {
     world.StepSeconds(30.0);
     GameObject* gameOver = GameObject::Find("GameOverPop");
     EXPECT_NE(gameOver, nullptr) << "the fall ends in the crash and the game-over panel";
+}
+
+// The course's own per-frame work in the real scene (the hub's rule and count line, the active
+// target's bar over it, the guide arrow, the countdown's tick) is counted alone, between steps.
+TEST(TrainingFour, ACourseFrameOfGameLogicAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are counted in the build without sanitizers";
+#endif
+    TestWorld world;
+    PlayerPrefs::SetInt("TrainingFour", 1);
+    ASSERT_TRUE(world.LoadScene("TrainingFour")) << world.scenes().lastError();
+    world.Step(10);
+    game::MissionInfo* hub = game::MissionInfo::instance.get();
+    ASSERT_NE(hub, nullptr);
+    auto* target = hub->ObjecttoPoint->GetComponent<game::Target>();
+    auto* arrow = Object::FindObjectOfType<game::ArrowPointer>();
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    int counted = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Step();
+        testing_support::countedAllocations = 0;
+        testing_support::countingAllocations = true;
+        hub->Update();
+        target->Update();
+        arrow->Update();
+        if (frame % 30 == 0) {
+            hub->CancelInvoke("TargetTime");
+            hub->TargetTime();
+        }
+        testing_support::countingAllocations = false;
+        counted += testing_support::countedAllocations;
+    }
+    EXPECT_EQ(counted, 0);
+    EXPECT_FALSE(hub->FuelEnd);
 }
 
 }  // namespace

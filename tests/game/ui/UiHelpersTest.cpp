@@ -107,6 +107,21 @@ TEST(TypeWriter, TypesInSilenceWithSoundOffOrNoClipsAndASecondRunNeverFinishes) 
     }
 }
 
+TEST(TypeWriter, ATapShowsTheWholeTextAndFinishesAtOnceOnlyOnce) {
+    Typing t("abcdef", 3.0f);
+    t.writer->Play();
+    t.world.Step(2);
+    t.writer->Skip();
+    EXPECT_EQ(t.text->Content, "abcdef");
+    EXPECT_EQ(t.finished(), 1);
+    EXPECT_FALSE(t.writer->gameObject()->activeSelf());
+    t.done->SetActive(false);
+    t.writer->Skip();  // a second tap, on a screen already gone
+    t.world.Step(60);
+    EXPECT_EQ(t.finished(), 0) << "no second Finish";
+    EXPECT_FALSE(t.world.log().Contains("Text finish"));
+}
+
 TEST(SoundManager, OneServesTheSceneAndPlaysOnlyWhileSoundIsOn) {
     TestWorld world;
     engine::GameObject* first = engine::GameObject::Create("First");
@@ -198,9 +213,14 @@ TEST(PlaneSetting, ShowsTheStoredChoiceOfItsOwnCourseOnly) {
             for (int i = 0; i < 3; ++i)
                 lists[static_cast<std::size_t>(course)]->push_back(planes[static_cast<std::size_t>(course * 3 + i)]);
         }
+        const int own = std::string(c.kind) == "TrainingTwo" ? 1 : std::string(c.kind) == "TrainingThree" ? 2 : 0;
+        hub->Player = planes[static_cast<std::size_t>(own * 3)];  // the scene names the first variant
         world.Step();
         EXPECT_EQ(game::PlaneSetting::Instance(), setting);
-        const int own = std::string(c.kind) == "TrainingTwo" ? 1 : std::string(c.kind) == "TrainingThree" ? 2 : 0;
+        int shown = 0;
+        while (shown < 2 && !c.shown[shown]) ++shown;
+        EXPECT_EQ(hub->Player.get(), planes[static_cast<std::size_t>(own * 3 + shown)])
+            << "the hub names the jet flown";
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(planes[static_cast<std::size_t>(own * 3 + i)]->activeSelf(), c.shown[i]) << i;
         }
