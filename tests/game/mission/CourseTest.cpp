@@ -208,6 +208,34 @@ TEST(Course, CountsThatDisagreeWithTheListsAreSaidOnceAndTheListsDecide) {
     EXPECT_EQ(level.hub().Notification->Content, game::MissionInfo::kTrainingCompleteText);
 }
 
+TEST(Course, ACourseMissingItsPiecesSaysSoOnceEachAndPlaysOn) {
+    testing_support::TestWorld world;
+    engine::PlayerPrefs::SetInt("TrainingFour", 1);
+    engine::GameObject* target = engine::GameObject::Create("Target0");
+    target->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    target->AddComponent<game::Target>();
+    target->SetActive(false);
+    engine::GameObject* hubObject = engine::GameObject::Create("Hub");
+    hubObject->SetActive(false);
+    auto* hub = hubObject->AddComponent<game::MissionInfo>();
+    hub->mission = game::MissionInfo::Mission::TrainingFour;
+    hub->Targets = {engine::Ref<engine::GameObject>(), engine::Ref<engine::GameObject>(target)};
+    hub->TotalTargetCount = 2;
+    hub->TimerValues = {30};
+    hubObject->SetActive(true);
+    world.Step(2);
+    for (const char* line :
+         {"Player is not set", "InGameUI is not set", "Collectiontext is not set", "TargetCount is not set",
+          "TargetHp is not set", "TimerText is not set", "Fuel is not set", "FuelFinishText is not set",
+          "1 entries of Targets are empty", "TotalTargetCount is 2 but Targets holds 1"}) {
+        EXPECT_EQ(world.log().Count(line), 1) << line;
+    }
+    ASSERT_TRUE(target->activeSelf());
+    EXPECT_EQ(hub->TargetTimer, 29);
+    Gun().Hit(*target, 11);
+    EXPECT_EQ(hub->DestroyedTargets, 1);
+}
+
 TEST(Course, TheGuideArrowTurnsAtFiftyDegreesASecondAtMost) {
     MissionLevel level({.kind = "TrainingOne", .level = 0, .rings = 1});
     engine::PlayerPrefs::SetInt("TrainingOne", 1);
