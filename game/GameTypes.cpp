@@ -8,6 +8,7 @@ void RegisterGameTypes() {
     RegisterWeaponTypes();
     RegisterPilotTypes();
     RegisterViewTypes();
+    RegisterUiTypes();
     RegisterMenuTypes();
     RegisterBotTypes();
 }

@@ -11,6 +11,7 @@ void RegisterCombatTypes();   // damage, hits, kills, spawning, the game manager
 void RegisterWeaponTypes();   // launchers, projectiles, explosions
 void RegisterPilotTypes();    // flight model, player controls, AI pilots and spawners
 void RegisterViewTypes();     // camera rig, overlays, radar, the HUD and the player marker
+void RegisterUiTypes();       // typewriter text, the sound manager, the menu backdrop, hit filters
 void RegisterMenuTypes();     // the menu scene
 void RegisterBotTypes();      // the bot that flies a level for --bot, and its hooks into the app
 

@@ -24,6 +24,8 @@
 #include "game/flight/WeaponLauncher.h"
 #include "game/mission/MissionInfo.h"
 #include "game/mission/Progress.h"
+#include "game/mission/Ring.h"
+#include "game/mission/Target.h"
 
 namespace game {
 
@@ -39,14 +41,16 @@ namespace {
 // bot's seeded flights are the ones this value gives.
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kRetargetSeconds = 0.5f;
-constexpr float kKeepTarget = 0.7f;          // a new target must be this much cheaper to take over
-constexpr float kObstacleSeconds = 1.5f;     // solids this close along the nose mean climbing now
-constexpr float kFloorSeconds = 3.0f;        // a dive may not reach the floor sooner than this
-constexpr float kRunFloorSeconds = 2.5f;     // nor, on a run at a ground target, sooner than this
-constexpr float kRefuelFull = 95.0f;         // a pickup fills the tank: once past this the refuel is done
-constexpr float kPickupFloor = 8.0f;         // the lowest the bot goes to fly through a pickup
-constexpr float kGroundTargetFloor = 25.0f;  // the lowest it dives on a bunker or a gun
-constexpr float kFarTarget = 1000.0f;        // full throttle beyond this, none inside it
+constexpr float kCourseFireRange = 950.0f;    // metres: the tracers fly 1000
+constexpr float kCourseTargetRadius = 15.0f;  // the training target's trigger, 34 m across
+constexpr float kKeepTarget = 0.7f;           // a new target must be this much cheaper to take over
+constexpr float kObstacleSeconds = 1.5f;      // solids this close along the nose mean climbing now
+constexpr float kFloorSeconds = 3.0f;         // a dive may not reach the floor sooner than this
+constexpr float kRunFloorSeconds = 2.5f;      // nor, on a run at a ground target, sooner than this
+constexpr float kRefuelFull = 95.0f;          // a pickup fills the tank: once past this the refuel is done
+constexpr float kPickupFloor = 8.0f;          // the lowest the bot goes to fly through a pickup
+constexpr float kGroundTargetFloor = 25.0f;   // the lowest it dives on a bunker or a gun
+constexpr float kFarTarget = 1000.0f;         // full throttle beyond this, none inside it
 constexpr float kDefaultProjectileSpeed = 500.0f;
 constexpr float kMaxBank = 50.0f;    // in gentle turns
 constexpr float kAimDegrees = 8.0f;  // off the nose, where aiming starts
@@ -294,6 +298,7 @@ Vector3 BotPilot::Decide(const Sight& s, float& floor) {
     if (const auto want = BreakWhenHit()) return *want;
     pickup_ = nullptr;
     extending_ = extending_ && mode_ == Mode::Attack;
+    if (const auto want = FlyThroughRing(s)) return *want;
     if (const auto want = Attack(s, floor)) return *want;
     return Patrol(s, ground);
 }
@@ -378,7 +383,7 @@ std::optional<Vector3> BotPilot::BreakWhenHit() {
 // still (a gun, a bunker, a jet at rest) is come at from far enough to line up.
 std::optional<Vector3> BotPilot::Attack(const Sight& s, float& floor) {
     retargetIn_ -= engine::Time::deltaTime();
-    if (!target_ || retargetIn_ <= 0.0f) {
+    if (!target_ || !target_->activeInHierarchy() || retargetIn_ <= 0.0f) {
         ChooseTarget(s);
         retargetIn_ = kRetargetSeconds;
     }
@@ -397,6 +402,18 @@ std::optional<Vector3> BotPilot::Attack(const Sight& s, float& floor) {
     const Vector3 at = target->transform()->position();
     const Vector3 to = Vector3::Angle(s.forward, at - s.position) > kLeadWithin ? at - s.position : aim_ - s.position;
     return to.magnitude() > 1.0f ? to.normalized() : s.forward;
+}
+
+// The ring the course's arrow points at: straight through its middle, coming round to it when it
+// lies inside the turn.
+std::optional<Vector3> BotPilot::FlyThroughRing(const Sight& s) {
+    const MissionInfo* mission = MissionInfo::instance.get();
+    GameObject* ring = mission ? mission->ObjecttoPoint.get() : nullptr;
+    if (!ring || !ring->activeInHierarchy() || !ring->GetComponent<Ring>()) return std::nullopt;
+    if (mode_ != Mode::Ring) extending_ = false;
+    mode_ = Mode::Ring;
+    target_ = nullptr;
+    return Approach(s, ring->transform()->position(), 0.0f);
 }
 
 // Nothing to do: wander between points of the area at cruise height.
@@ -513,7 +530,9 @@ bool BotPilot::OnTarget(const Sight& s) const {
     if (!target_) return false;
     const Vector3 to = aim_ - s.position;
     const float distance = to.magnitude();
-    if (distance > FireRange || distance < 1.0f) return false;
+    // A training target takes eleven rounds and stands still: worth the gun's whole reach.
+    const bool course = target_->GetComponent<Target>() != nullptr;
+    if (distance > (course ? kCourseFireRange : FireRange) || distance < 1.0f) return false;
     const WeaponLauncher* launcher = weapons_ ? weapons_->GetCurrentWeapon() : nullptr;
     // The rack locks on whatever jet comes into its cone first: any jet it holds is worth a missile.
     if (launcher && launcher->Seeker) {
@@ -522,7 +541,7 @@ bool BotPilot::OnTarget(const Sight& s) const {
         // A gun on a bunker's roof is as good: the blast reaches the bunker.
         return locked == target_.get() || IsAircraft(*locked) || locked->transform()->IsChildOf(target_->transform());
     }
-    const float radius = IsAircraft(*target_) ? kJetRadius : kTargetRadius;
+    const float radius = IsAircraft(*target_) ? kJetRadius : course ? kCourseTargetRadius : kTargetRadius;
     const float allowed = FireAngle + std::atan(radius / distance) * kRad2Deg;
     return Vector3::Angle(s.forward, to) < allowed;
 }
@@ -606,6 +625,14 @@ void BotPilot::ChooseTarget(const Sight& s) {
     if (invasion_) {
         for (const auto& bunker : bunkers_) {
             if (bunker && bunker->Arrow && bunker->Arrow->activeInHierarchy()) consider(bunker->gameObject());
+        }
+    }
+    // A training course: the target its arrow points at is the one to shoot.
+    if (const MissionInfo* mission = MissionInfo::instance.get()) {
+        GameObject* shown = mission->ObjecttoPoint.get();
+        if (shown && shown->activeInHierarchy() && shown->GetComponent<Target>()) {
+            target_ = shown;
+            return;
         }
     }
     if (!best) {

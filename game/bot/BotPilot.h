@@ -26,11 +26,11 @@ class WeaponLauncher;
 // fuel and health) and flies only through the fingers or tilt a person would use (BotFingers).
 // Priorities: clear the ground and buildings ahead, stay inside the flight area, refuel when low
 // (an empty tank ends the level), dodge a missile homing on it and break away for a moment when
-// hit, else hunt the nearest target (bunkers first in Invasion), leading it and firing when the
-// nose is on, with missiles at jets.
+// hit, else fly through a course's ring or hunt the nearest target (a course's target, bunkers first
+// in Invasion), leading it and firing when the nose is on, with missiles at jets.
 class BotPilot final : public engine::Behaviour {
 public:
-    enum class Mode { Waiting, Climb, ReturnToArea, Evade, Refuel, Attack, Patrol };
+    enum class Mode { Waiting, Climb, ReturnToArea, Evade, Refuel, Ring, Attack, Patrol };
 
     static void Describe(engine::TypeInfo<BotPilot>& t);
 
@@ -84,6 +84,7 @@ private:
     std::optional<engine::Vector3> DodgeMissile(const Sight& s);
     std::optional<engine::Vector3> Refuel(const Sight& s, float& floor);  // may lower the floor to the pickup
     std::optional<engine::Vector3> BreakWhenHit();
+    std::optional<engine::Vector3> FlyThroughRing(const Sight& s);        // a training course's ring shown by its arrow
     std::optional<engine::Vector3> Attack(const Sight& s, float& floor);  // may lower the floor for a ground target
     engine::Vector3 Patrol(const Sight& s, float ground);
     engine::Vector3 Approach(const Sight& s, const engine::Vector3& point, float runHeight);

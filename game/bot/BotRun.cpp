@@ -37,7 +37,9 @@ void BotRun::Observe(const MissionInfo& mission) {
     // Copied only when it changes: the line keeps its text for seconds.
     if (const engine::Text* line = mission.Notification.get(); line && line->Content != notification_) {
         notification_ = line->Content;
-        if (notification_ == MissionInfo::kCompleteText) EndFlight(Ending::Won);
+        if (notification_ == MissionInfo::kCompleteText || notification_ == MissionInfo::kTrainingCompleteText) {
+            EndFlight(Ending::Won);
+        }
         if (notification_ == MissionInfo::kNotCompleteText) EndFlight(Ending::TimeUp);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Describe.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,8 @@
 #include "game/flight/PlayerController.h"
 #include "game/mission/PrefKeys.h"
 #include "game/mission/Progress.h"
+#include "game/mission/Ring.h"
+#include "game/mission/Target.h"
 
 namespace engine {
 
@@ -74,6 +77,7 @@ struct MissionInfo::Kind {
     std::string_view timeUpStep;
     std::string_view course;  // the line a course announces; kill kinds announce their goal
     unsigned flags;
+    std::string_view flag = {};  // a course's stored key: 1 once its instructions were shown
 
     bool timed() const { return limit > 0.0f; }
     bool runsFuel() const { return (flags & Fuel) != 0; }
@@ -87,17 +91,17 @@ const MissionInfo::Kind& MissionInfo::KindOf(Mission m) {
     constexpr std::string_view targets = "SHOOT ALL TARGETS";
     constexpr std::string_view failed = "ModernNightFailed";
     // One row per kind, in the enumeration's order:
-    // kind, rule, goal, limit (s), ladder from, win step, time-up step, course line, flags
+    // kind, rule, goal, limit (s), ladder from, win step, time-up step, course line, flags, course key
     static constexpr Kind kinds[] = {
         {M::Invasion, R::Bunkers, 5, 0.0f, 4, "InvasionComplete", {}, {}, F},
         {M::ModernNight, R::Kills, 25, 300.0f, 10, "ModernNightComplete", failed, {}, F},
         {M::ModernDay, R::Kills, 20, 0.0f, 7, "ModernDayComplete", {}, {}, F},
         {M::ModernCity, R::Kills, 10, 0.0f, 5, "ModernDayCityComplete", {}, {}, F},
         {M::FreeRoam, R::None, 0, 0.0f, -1, {}, {}, {}, F},
-        {M::TrainingOne, R::Rings, 0, 0.0f, -1, {}, {}, rings, 0},
-        {M::TrainingTwo, R::Rings, 0, 0.0f, -1, {}, {}, rings, 0},
-        {M::TrainingThree, R::Targets, 0, 0.0f, -1, {}, {}, targets, 0},
-        {M::TrainingFour, R::Targets, 0, 0.0f, -1, {}, {}, targets, 0},
+        {M::TrainingOne, R::Rings, 0, 0.0f, 0, "TrainingOneComplete", {}, rings, 0, PrefKeys::TrainingOne},
+        {M::TrainingTwo, R::Rings, 0, 0.0f, 1, "TrainingOneComplete", {}, rings, 0, PrefKeys::TrainingTwo},
+        {M::TrainingThree, R::Targets, 0, 0.0f, 2, "TrainingThreeComplete", {}, targets, 0, PrefKeys::TrainingThree},
+        {M::TrainingFour, R::Targets, 0, 0.0f, 3, "TrainingFourComplete", {}, targets, 0, PrefKeys::TrainingFour},
         {M::Multiplayer, R::None, 0, 0.0f, -1, {}, {}, {}, 0},
         {M::MissionFive, R::Kills, 25, 180.0f, 8, "ModernNightComplete", failed, {}, F},
         {M::MissionSix, R::Kills, 20, 180.0f, 11, "ModernNightComplete", failed, {}, F},
@@ -188,6 +192,19 @@ void MissionInfo::Describe(engine::TypeInfo<MissionInfo>& t) {
     t.Method("ModernDayCityComplete", &MissionInfo::ModernDayCityComplete);
     t.Method("ModernNightComplete", &MissionInfo::ModernNightComplete);
     t.Method("ModernNightFailed", &MissionInfo::ModernNightFailed);
+    t.Method("EnableNextRing", &MissionInfo::EnableNextRing);
+    t.Method("EnableNextTarget", &MissionInfo::EnableNextTarget);
+    t.Method("EnableNextTargetWithTimer", &MissionInfo::EnableNextTargetWithTimer);
+    t.Method("TargetTime", &MissionInfo::TargetTime);
+    t.Method("TrainingOne", &MissionInfo::TrainingOne);
+    t.Method("TrainingThree", &MissionInfo::TrainingThree);
+    t.Method("TrainingFour", &MissionInfo::TrainingFour);
+    t.Method("TrainingOneFinish", &MissionInfo::TrainingOneFinish);
+    t.Method("TrainingThreeFinish", &MissionInfo::TrainingThreeFinish);
+    t.Method("TrainingFourFinish", &MissionInfo::TrainingFourFinish);
+    t.Method("TrainingOneComplete", &MissionInfo::TrainingOneComplete);
+    t.Method("TrainingThreeComplete", &MissionInfo::TrainingThreeComplete);
+    t.Method("TrainingFourComplete", &MissionInfo::TrainingFourComplete);
 }
 
 // ---- wake and start ----
@@ -216,6 +233,7 @@ void MissionInfo::Start() {
         Announce(ObjectiveOf(kind.goal, kind.limit));
     } else if (!kind.course.empty()) {
         Announce(kind.course);  // the course's scene keeps its line shown
+        StartCourse(kind);
     }
     if (kind.runsFuel()) Invoke("ResetFuel", kFuelStartDelay);
 }
@@ -239,6 +257,21 @@ void MissionInfo::ReportMissingPieces() const {
     if (kind.timed() && !Timer) missing("Timer", "the countdown is not shown");
     if (kind.runsFuel() && !Fuel) missing("Fuel", "the fuel bar is not shown");
     if (kind.runsFuel() && !Player) missing("Player", "running out of fuel cannot stop the aircraft");
+    if (kind.rule == Kind::Rule::Rings || kind.rule == Kind::Rule::Targets) {
+        if (!Player) missing("Player", "the course cannot switch the aircraft");
+        if (!InGameUI) missing("InGameUI", "the in-flight interface is not shown");
+        if (!Collectiontext) missing("Collectiontext", "no praise is shown");
+    }
+    if (kind.rule == Kind::Rule::Rings && !RingsCount) missing("RingsCount", "the rings left are not shown");
+    if (kind.rule == Kind::Rule::Targets) {
+        if (!TargetCount) missing("TargetCount", "the targets left are not shown");
+        if (!TargetHp) missing("TargetHp", "the target's health bar is not shown");
+    }
+    if (mission == Mission::TrainingFour) {
+        if (!TimerText) missing("TimerText", "the countdown is not shown");
+        if (!Fuel) missing("Fuel", "the target's time bar is not shown");
+        if (!FuelFinishText) missing("FuelFinishText", "running out of time shows no message");
+    }
 }
 
 // ---- per frame ----
@@ -258,10 +291,10 @@ void MissionInfo::Update() {
             }
             break;
         case Kind::Rule::Rings:
-            ShowLeft(RingsCount, "RINGS TO COLLECT : ", TotalRingCount - CollectedRings);
+            TrainingOne();
             break;
         case Kind::Rule::Targets:
-            ShowLeft(TargetCount, "TARGETS TO DESTROY : ", TotalTargetCount - DestroyedTargets);
+            TrainingThree();
             break;
         case Kind::Rule::None:
             break;
@@ -374,6 +407,173 @@ void MissionInfo::EnableButtonPointers() {
     if (ShareButtonPointer) ShareButtonPointer->SetActive(true);
     if (SwitchCameraPointer) SwitchCameraPointer->SetActive(true);
 }
+
+// ---- training courses ----
+
+void MissionInfo::StartCourse(const Kind& kind) {
+    CheckCourseCounts();
+    if (engine::PlayerPrefs::GetInt(kind.flag) != 0) {
+        if (kind.rule == Kind::Rule::Rings) {
+            EnableNextRing();
+        } else if (mission == Mission::TrainingFour) {
+            EnableNextTargetWithTimer();
+            TargetTime();
+        } else {
+            EnableNextTarget();
+        }
+        return;
+    }
+    const auto& instructions = kind.rule == Kind::Rule::Rings      ? InitialInstructions
+                               : mission == Mission::TrainingThree ? t3_InitialInstructions
+                                                                   : t4_Instructions;
+    for (const auto& screen : instructions) {
+        if (screen) screen->SetActive(true);
+    }
+    engine::PlayerPrefs::SetInt(kind.flag, 1);
+    SetPlayerCollider(false);
+    if (kind.rule == Kind::Rule::Targets && TargetHp && TargetHp->transform()->parent()) {
+        TargetHp->transform()->parent()->gameObject()->SetActive(false);
+    }
+}
+
+// A count that disagrees with its list would end the course too early or never: the list decides.
+void MissionInfo::CheckCourseCounts() {
+    const auto check = [this](int& total, const auto& items, const char* field, const char* list) {
+        std::size_t present = 0;
+        for (const auto& item : items) {
+            if (item) ++present;
+        }
+        if (present != items.size()) {
+            engine::Debug::Log("MissionInfo on '", name(), "': ", items.size() - present, " entries of ", list,
+                               " are empty; they are skipped");
+        }
+        if (total == static_cast<int>(present)) return;
+        engine::Debug::Log("MissionInfo on '", name(), "': ", field, " is ", total, " but ", list, " holds ", present,
+                           "; the course goes by ", list);
+        total = static_cast<int>(present);
+    };
+    if (KindOf(mission).rule == Kind::Rule::Rings) check(TotalRingCount, Rings, "TotalRingCount", "Rings");
+    if (KindOf(mission).rule == Kind::Rule::Targets) check(TotalTargetCount, Targets, "TotalTargetCount", "Targets");
+    if (mission == Mission::TrainingFour && TimerValues.size() < Targets.size()) {
+        engine::Debug::Log("MissionInfo on '", name(), "': TimerValues holds ", TimerValues.size(), " times for ",
+                           Targets.size(), " targets; the last time serves the rest");
+    }
+}
+
+void MissionInfo::SetPlayerCollider(bool enabled) {
+    if (!Player) return;
+    if (auto* box = Player->GetComponent<engine::BoxCollider>()) {
+        if (box->enabled() != enabled) box->SetEnabled(enabled);
+    }
+}
+
+void MissionInfo::EnableNextRing() {
+    if (InGameUI && !InGameUI->activeSelf()) InGameUI->SetActive(true);
+    for (const auto& ring : Rings) {
+        if (!ring) continue;
+        const Ring* r = ring->GetComponent<Ring>();
+        if ((r && r->Collected) || ring->activeSelf()) continue;
+        ring->SetActive(true);
+        ObjecttoPoint = ring;
+        break;
+    }
+    SetPlayerCollider(true);
+}
+
+int MissionInfo::ShowNextTarget() {
+    if (InGameUI && !InGameUI->activeSelf()) InGameUI->SetActive(true);
+    if (TargetHp) {
+        if (engine::Transform* frame = TargetHp->transform()->parent()) {
+            if (!frame->gameObject()->activeSelf()) frame->gameObject()->SetActive(true);
+        }
+    }
+    int shown = -1;
+    for (std::size_t i = 0; i < Targets.size(); ++i) {
+        const auto& target = Targets[i];
+        if (!target) continue;
+        const Target* t = target->GetComponent<Target>();
+        if ((t && t->IsDestroyed) || target->activeSelf()) continue;
+        target->SetActive(true);
+        ObjecttoPoint = target;
+        if (TargetHp) TargetHp->FillAmount = 1.0f;
+        shown = static_cast<int>(i);
+        break;
+    }
+    SetPlayerCollider(true);
+    return shown;
+}
+
+void MissionInfo::EnableNextTarget() { ShowNextTarget(); }
+
+void MissionInfo::EnableNextTargetWithTimer() {
+    const int i = ShowNextTarget();
+    if (i < 0 || TimerValues.empty()) return;
+    const int seconds = TimerValues[std::min(static_cast<std::size_t>(i), TimerValues.size() - 1)];
+    if (Fuel) {
+        if (auto* drain = Fuel->GetComponent<engine::TweenFill>()) {
+            drain->Duration = static_cast<float>(seconds);
+            drain->ResetAndPlay();
+        }
+    }
+    TargetTimer = seconds;
+}
+
+void MissionInfo::TargetTime() {
+    if (TargetTimer >= 1) {
+        --TargetTimer;
+        if (TimerText) {
+            char digits[16];
+            const auto written = std::to_chars(digits, digits + sizeof digits, TargetTimer);
+            SetContent(*TimerText, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+        }
+        Invoke("TargetTime", 1.0f);
+        return;
+    }
+    if (Player) {
+        if (auto* body = Player->GetComponent<engine::Rigidbody>()) body->useGravity = true;
+        if (auto* controls = Player->GetComponent<PlayerController>()) controls->SetEnabled(false);
+        if (auto* flight = Player->GetComponent<FlightSystem>()) flight->SetEnabled(false);
+    }
+    FuelEnd = true;
+    if (FuelFinishText) FuelFinishText->SetActive(true);
+}
+
+void MissionInfo::TrainingOne() { ShowLeft(RingsCount, "RINGS TO COLLECT : ", TotalRingCount - CollectedRings); }
+
+void MissionInfo::TrainingThree() {
+    ShowLeft(TargetCount, "TARGETS TO DESTROY : ", TotalTargetCount - DestroyedTargets);
+}
+
+void MissionInfo::TrainingFour() { TrainingThree(); }
+
+void MissionInfo::FinishCourse() {
+    const Kind& kind = KindOf(mission);
+    if (Notification) {
+        Notification->gameObject()->SetActive(true);
+        if (engine::TweenColor* tween = ColorTweenOf(Notification.get())) {
+            tween->Delay = 0.0f;
+            tween->Duration = kResultDuration;
+            tween->ResetAndPlay();
+        }
+        Notification->Content = kTrainingCompleteText;
+    }
+    if (kind.ladderFrom >= 0) Progress::AdvanceFrom(kind.ladderFrom);
+    if (!kind.step.empty()) Invoke(kind.step, kResultDuration);
+}
+
+void MissionInfo::TrainingOneFinish() { FinishCourse(); }
+void MissionInfo::TrainingThreeFinish() { FinishCourse(); }
+void MissionInfo::TrainingFourFinish() { FinishCourse(); }
+
+void MissionInfo::CompleteCourse(int trainingPanel, int missionPanel) {
+    engine::PlayerPrefs::SetInt(PrefKeys::TrainingPanel, trainingPanel);
+    engine::PlayerPrefs::SetInt(PrefKeys::MissionPanel, missionPanel);
+    engine::SceneManager::LoadSceneAsync(0);
+}
+
+void MissionInfo::TrainingOneComplete() { CompleteCourse(1, 0); }
+void MissionInfo::TrainingThreeComplete() { CompleteCourse(1, 0); }
+void MissionInfo::TrainingFourComplete() { CompleteCourse(0, 1); }
 
 // ---- fuel ----
 

@@ -99,6 +99,20 @@ public:
     void ResetFuel();  // a full tank: the bar restarts, the flashing stops, the clock ticks at once
     void FuelTimer();  // one tick of the fuel clock; schedules the next, or stops the aircraft when empty
 
+    // The training courses: next items, the course 4 countdown, count lines and finishes
+    void EnableNextRing();             // the first ring not yet collected nor shown
+    void EnableNextTarget();           // the first target not yet destroyed nor shown, with a full bar
+    void EnableNextTargetWithTimer();  // the same, with that target's time on the bar and the countdown
+    void TargetTime();                 // one tick of course 4's countdown; at 0 the aircraft falls
+    void TrainingOne();                // the rings-left line
+    void TrainingThree();              // the targets-left line
+    void TrainingFour();               // the same as TrainingThree
+    void TrainingOneFinish();
+    void TrainingThreeFinish();
+    void TrainingFourFinish();
+
+    static constexpr std::string_view kTrainingCompleteText = "TRAINING COMPLETE RETURN TO BASE";
+
 private:
     struct Kind;                           // a kind's rule, goal, limit, ladder step and objective
     static const Kind& KindOf(Mission m);  // its row of the table of kinds
@@ -110,6 +124,9 @@ private:
     void ModernNightComplete();
     void ModernNightFailed();
     void EnableButtonPointers();
+    void TrainingOneComplete();
+    void TrainingThreeComplete();
+    void TrainingFourComplete();
 
     // The rules, each read from the kind's row, and their shared pieces
     void Announce(std::string_view text);  // an objective: shows after 2 s, its colour tween runs 5 s
@@ -123,6 +140,12 @@ private:
     void FallStep();
     void Complete(int buildIndex);
     void ReportMissingPieces() const;
+    void StartCourse(const Kind& kind);
+    void CheckCourseCounts();
+    void FinishCourse();
+    void CompleteCourse(int trainingPanel, int missionPanel);
+    int ShowNextTarget();  // the index shown, or -1
+    void SetPlayerCollider(bool enabled);
 
     engine::Color fuelBarolor = engine::Color::white;  // the bar's colour as the scene set it, for refills
     bool resultShown_ = false;                         // a win or a time-up has been announced

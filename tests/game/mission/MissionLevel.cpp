@@ -19,7 +19,28 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Inactive course items named Ring0, Ring1, ... with their trigger, a marker child and a bobbing one.
+std::string CourseItems(const char* name, const char* type, int count, std::string& list) {
+    std::string objects;
+    for (int i = 0; i < count; ++i) {
+        const std::string item = std::string(name) + std::to_string(i);
+        list += (i ? ", " : "") + ("\"@" + item + "\"");
+        objects += R"(,
+  {"name": ")" + item +
+                   R"(", "active": false, "transform": {"position": [0, 1000, )" + std::to_string(100 * (i + 1)) +
+                   R"(]}, "components": [{"type": ")" + type +
+                   R"("}, {"type": "SphereCollider", "isTrigger": true, "radius": 5}],
+   "children": [{"name": "Spot"}, {"name": "Marker", "components": [{"type": "TweenPosition", "Style": "PingPong"}]}]})";
+    }
+    return objects;
+}
+
 std::string LevelScene(const LevelSetup& s) {
+    std::string rings;
+    std::string targets;
+    const std::string items =
+        CourseItems("Ring", "Ring", s.ringObjects < 0 ? s.rings : s.ringObjects, rings) +
+        CourseItems("Target", "Target", s.targetObjects < 0 ? s.targets : s.targetObjects, targets);
     const std::string controls =
         s.controls ? R"(, {"type": "PlayerController"}, {"type": "FlightSystem"})" : std::string();
     const std::string hubFields = R"("mission": ")" + s.kind + R"(", "Level": )" + std::to_string(s.level) + R"(,
@@ -27,7 +48,12 @@ std::string LevelScene(const LevelSetup& s) {
        "Fuel": "@Canvas/FuelBar:Image", "RingsCount": "@Canvas/Rings:Text", "TargetCount": "@Canvas/Targets:Text",
        "ShareButtonPointer": "@Canvas/SharePointer", "SwitchCameraPointer": "@Canvas/CameraPointer",
        "TotalRingCount": )" + std::to_string(s.rings) +
-                                  R"(, "TotalTargetCount": )" + std::to_string(s.targets);
+                                  R"(, "TotalTargetCount": )" + std::to_string(s.targets) + R"(,
+       "Rings": [)" + rings + R"(], "Targets": [)" +
+                                  targets + R"(], "TimerValues": )" + s.timerValues + R"(,
+       "InGameUI": "@Canvas/InGame", "Collectiontext": "@Canvas/Praise:Text", "TargetHp": "@Canvas/HpFrame/Hp:Image",
+       "TimerText": "@Canvas/TimerText:Text", "FuelFinishText": "@Canvas/TimeUp",
+       "CollectionResponse": ["GOOD", "GREAT", "PERFECT"])";
     const std::string secondHub =
         s.secondHub ? R"(, {"name": "Hub2", "components": [{"type": "MissionInfo", "mission": "ModernNight"}]})"
                     : std::string();
@@ -43,6 +69,13 @@ std::string LevelScene(const LevelSetup& s) {
     {"name": "Rings", "components": [{"type": "Text"}]},
     {"name": "Targets", "components": [{"type": "Text"}]},
     {"name": "SharePointer", "active": false},
+    {"name": "InGame", "active": false},
+    {"name": "Praise", "active": false, "components": [{"type": "Text"},
+      {"type": "TweenColor", "enabled": false, "From": [1, 1, 1, 1], "To": [1, 1, 1, 0], "Duration": 1}]},
+    {"name": "HpFrame", "components": [{"type": "RectTransform", "SizeDelta": [100, 10]}], "children": [
+      {"name": "Hp", "components": [{"type": "Image", "FillMethod": "Horizontal"}]}]},
+    {"name": "TimerText", "components": [{"type": "Text"}]},
+    {"name": "TimeUp", "active": false},
     {"name": "CameraPointer", "active": false},
     {"name": "FuelBar", "components": [{"type": "Image", "Color": [0.2, 0.8, 0.3, 1], "FillMethod": "Horizontal"},
       {"type": "TweenFill", "enabled": false, "From": 1, "To": 0, "Duration": 100},
@@ -52,7 +85,8 @@ std::string LevelScene(const LevelSetup& s) {
            hubFields + R"(}]})" + secondHub + R"(,
   {"name": "PickupA", "tag": "Fuel", "components": [{"type": "BoxCollider", "isTrigger": true}]},
   {"name": "PickupB", "tag": "Fuel", "components": [{"type": "BoxCollider", "isTrigger": true}]},
-  {"name": "Pickups", "components": [{"type": "Fuel", "Gasoline": ["@PickupA", "@PickupB"]}]}
+  {"name": "Pickups", "components": [{"type": "Fuel", "Gasoline": ["@PickupA", "@PickupB"]}]})" +
+           items + R"(
 ]})";
 }
 

@@ -19,16 +19,21 @@ namespace mission_tests {
 struct LevelSetup {
     std::string kind = "ModernCity";
     int level = 2;
-    bool controls = false;     // the player's aircraft carries PlayerController and FlightSystem
-    bool secondHub = false;    // a second MissionInfo further down the scene
-    int rings = 0;             // TotalRingCount
-    int targets = 0;           // TotalTargetCount
-    float frameDelta = 0.25f;  // exact in binary, so the level clock lands on the times the rules name
+    bool controls = false;   // the player's aircraft carries PlayerController and FlightSystem
+    bool secondHub = false;  // a second MissionInfo further down the scene
+    int rings = 0;           // TotalRingCount
+    int targets = 0;         // TotalTargetCount
+    int ringObjects = -1;    // rings and targets laid out and listed; -1: as many as counted
+    int targetObjects = -1;
+    std::string timerValues = "[10, 8]";  // TimerValues
+    float frameDelta = 0.25f;             // exact in binary, so the level clock lands on the times the rules name
 };
 
 // A level scene written as a file (content: "Menu" at build position 0, the real "Debrief" at 1, then
 // "Level"), loaded in a headless world. The notification line starts hidden with a 3 s colour tween;
 // the fuel bar is green with a draining fill tween and a red flash tween; two pickups under a Fuel.
+// A course's rings and targets ("Ring0", "Target0", ...) start inactive, listed in the hub, with a
+// praise line, an in-flight interface, a target bar in its frame, a countdown text and a time-up line.
 class MissionLevel {
 public:
     explicit MissionLevel(LevelSetup setup = {});
