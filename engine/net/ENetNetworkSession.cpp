@@ -22,13 +22,26 @@ std::optional<net::Value> ToValue(Argument argument) {
     if (argument.empty()) return net::Value{};
     if (const bool* b = argument.As<bool>()) return net::Value{*b};
     if (const int* i = argument.As<int>()) return net::Value{static_cast<std::int32_t>(*i)};
-    if (const float* f = argument.As<float>()) return net::Value{*f};
+    if (const float* f = argument.As<float>()) {
+        if (!std::isfinite(*f) || std::fabs(*f) > net::kMaxCoordinate) return std::nullopt;
+        return net::Value{*f};
+    }
     if (const std::string* s = argument.As<std::string>()) {
         if (s->size() > net::kMaxStringArgument) return std::nullopt;
         return net::Value{*s};
     }
-    if (const Vector3* v = argument.As<Vector3>()) return net::Value{*v};
+    if (const Vector3* v = argument.As<Vector3>()) {
+        for (float x : {v->x, v->y, v->z})
+            if (!std::isfinite(x) || std::fabs(x) > net::kMaxCoordinate) return std::nullopt;
+        return net::Value{*v};
+    }
     return std::nullopt;
+}
+
+// Keeps a vector inside the wire's bounds, so nothing this peer sends is refused as malformed.
+Vector3 Bounded(const Vector3& v, float bound) {
+    auto clamp = [bound](float x) { return std::isfinite(x) ? std::clamp(x, -bound, bound) : 0.0f; };
+    return {clamp(v.x), clamp(v.y), clamp(v.z)};
 }
 
 template <class F>
@@ -224,7 +237,7 @@ GameObject* ENetNetworkSession::Instantiate(const std::string& prefab, const Vec
     view->viewID = localPeer_ * net::kViewsPerPeer + nextView_++;
     view->ownerPeer = localPeer_;
     owned_.push_back({view, position, -1.0});
-    Send(net::Instantiate{view->viewID, prefab, position, rotation.normalized()});
+    Send(net::Instantiate{view->viewID, prefab, Bounded(position, net::kMaxCoordinate), rotation.normalized()});
     return object;
 }
 
@@ -301,15 +314,12 @@ void ENetNetworkSession::SendPoses(double now) {
                                : Vector3{};
         o.lastPosition = position;
         o.lastTime = now;
-        auto clamp = [](float v, float bound) { return std::isfinite(v) ? std::clamp(v, -bound, bound) : 0.0f; };
         net::Pose pose;
         pose.viewID = o.view->viewID;
         pose.time = static_cast<std::uint32_t>((now - startTime_) * 1000.0);
-        pose.position = {clamp(position.x, net::kMaxCoordinate), clamp(position.y, net::kMaxCoordinate),
-                         clamp(position.z, net::kMaxCoordinate)};
+        pose.position = Bounded(position, net::kMaxCoordinate);
         pose.rotation = t->rotation().normalized();
-        pose.velocity = {clamp(velocity.x, net::kMaxSpeed), clamp(velocity.y, net::kMaxSpeed),
-                         clamp(velocity.z, net::kMaxSpeed)};
+        pose.velocity = Bounded(velocity, net::kMaxSpeed);
         Send(pose);
     }
 }

@@ -320,3 +320,27 @@ TEST(RoomServiceNoService, ConnectingWhereNoServiceAnswersEndsInOneDisconnectEve
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomServiceTest, ASessionKeepsWhatItSendsInsideTheBoundsSoTheServiceNeverDropsIt) {
+    auto a = net.Client();
+    auto b = net.Client();
+    MeetInTest(*a, *b);
+    GameObject* jet = a->Instantiate("jet", {5.0e6f, 0, 0}, Quaternion{0, 0, 0, 3});
+    int id = jet->GetComponent<NetworkView>()->viewID;
+    ASSERT_TRUE(net.PumpUntil([&] { return b->FindView(id) != nullptr; }));
+    EXPECT_EQ(b->FindView(id)->transform()->position(), Vector3(net::kMaxCoordinate, 0, 0));
+    const float huge = 3.0e38f;
+    jet->transform()->SetPosition({huge, -huge, 0});
+    net.Settle(60);
+    NetworkSession::SetCurrent(a.get());
+    a->SendRpc(*jet->GetComponent<NetworkView>(), Name("RPC_Note"), RpcTarget::Others, Argument::Of(huge));
+    NetworkSession::SetCurrent(b.get());
+    net.Settle(60);
+    EXPECT_EQ(net.service().figures().dropped, 0u);
+    EXPECT_TRUE(a->inRoom());
+    EXPECT_EQ(b->FindView(id)->transform()->position(), Vector3(net::kMaxCoordinate, -net::kMaxCoordinate, 0));
+}
+
+}  // namespace
