@@ -38,6 +38,7 @@ Runtime::Runtime(const Options& options) {
         render.height = options.height;
         render.fullscreen = options.fullscreen;
         render.frameTimes = options.frameTimes;
+        render.samples = options.samples;
         render_ = std::make_unique<RenderSystem>(render);
         engine_->AddSystem(render_.get());
     } catch (...) {

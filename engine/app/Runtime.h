@@ -39,6 +39,7 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool frameTimes = false;
+        int samples = 4;  // multisampling of drawn frames; 0 off
     };
 
     explicit Runtime(const Options& options);  // throws LoadError when the build list is broken

@@ -62,7 +62,10 @@
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                            \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                            \
     X(PFNGLREADPIXELSPROC, ReadPixels)                              \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                    \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                            \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)            \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
     X(PFNGLSCISSORPROC, Scissor)                                    \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                          \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                              \

@@ -585,13 +585,14 @@ void GLRenderer::EndFrame() {
 
 void GLRenderer::Finish() { gl::Finish(); }
 
-void GLRenderer::ReadFrame(RgbImage& out) {
+void GLRenderer::ReadFrame(unsigned framebuffer, RgbImage& out) {
     out.width = width_;
     out.height = height_;
     readback_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     out.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* from =

@@ -39,7 +39,7 @@ public:
     void Finish();    // waits for the GL to finish drawing (benchmarks)
 
     // The whole frame as RGB, row 0 at the top.
-    void ReadFrame(RgbImage& out);
+    void ReadFrame(unsigned framebuffer, RgbImage& out);  // a resolved (single-sampled) framebuffer
 
     FrameStats& stats() { return stats_; }
 

@@ -30,13 +30,13 @@ void PinDriver() {
 
 }  // namespace
 
-std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height, std::string& error) {
+std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height, int samples, std::string& error) {
     std::unique_ptr<OffscreenBackend> backend(new OffscreenBackend());
-    if (!backend->Init(width, height, error)) return nullptr;
+    if (!backend->Init(width, height, samples, error)) return nullptr;
     return backend;
 }
 
-bool OffscreenBackend::Init(int width, int height, std::string& error) {
+bool OffscreenBackend::Init(int width, int height, int samples, std::string& error) {
     width_ = width < 1 ? 1 : width;
     height_ = height < 1 ? 1 : height;
     auto getPlatformDisplay =
@@ -89,7 +89,43 @@ bool OffscreenBackend::Init(int width, int height, std::string& error) {
         error = "the offscreen framebuffer is incomplete";
         return false;
     }
+    if (samples > 1) InitMultisampling(samples);
     return true;
+}
+
+// Frames are drawn into multisampled renderbuffers and resolved into the plain ones; a GL that offers
+// no multisampling (or a framebuffer it can't complete) leaves drawing single-sampled.
+void OffscreenBackend::InitMultisampling(int samples) {
+    GLint most = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = samples < most ? samples : most;
+    if (samples < 2) return;
+    gl::GenRenderbuffers(1, &multisampledColour_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, multisampledColour_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+    gl::GenRenderbuffers(1, &multisampledDepth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_, height_);
+    gl::GenFramebuffers(1, &multisampled_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, multisampled_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampledColour_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisampledDepth_);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl::DeleteFramebuffers(1, &multisampled_);
+        gl::DeleteRenderbuffers(1, &multisampledColour_);
+        gl::DeleteRenderbuffers(1, &multisampledDepth_);
+        multisampled_ = multisampledColour_ = multisampledDepth_ = 0;
+        return;
+    }
+    samples_ = samples;
+}
+
+void OffscreenBackend::Resolve() {
+    if (!multisampled_) return;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, multisampled_);
 }
 
 OffscreenBackend::~OffscreenBackend() {
@@ -97,6 +133,11 @@ OffscreenBackend::~OffscreenBackend() {
         gl::DeleteFramebuffers(1, &framebuffer_);
         gl::DeleteRenderbuffers(1, &colour_);
         gl::DeleteRenderbuffers(1, &depth_);
+        if (multisampled_) {
+            gl::DeleteFramebuffers(1, &multisampled_);
+            gl::DeleteRenderbuffers(1, &multisampledColour_);
+            gl::DeleteRenderbuffers(1, &multisampledDepth_);
+        }
     }
     if (display_) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

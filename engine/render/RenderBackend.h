@@ -16,6 +16,9 @@ public:
     virtual bool HasGL() const { return false; }
     virtual bool IsEmbedded() const { return false; }   // an OpenGL ES context: shaders say "300 es"
     virtual unsigned framebuffer() const { return 0; }  // the GL framebuffer frames are drawn into
+    virtual unsigned readFramebuffer() const { return framebuffer(); }  // the one a finished frame is read from
+    virtual int samples() const { return 0; }                          // multisampling: samples per pixel, 0 off
+    virtual void Resolve() {}  // makes the drawn frame readable (a multisampled frame is resolved)
     virtual int width() const = 0;
     virtual int height() const = 0;
 

@@ -53,9 +53,10 @@ RenderSystem::RenderSystem(const Options& options)
         w.height = options.height;
         w.fullscreen = options.fullscreen;
         w.vsync = options.vsync;
+        w.samples = options.samples;
         backend_ = WindowBackend::Create(w, error);
     } else if (options.backend == RenderBackendKind::Offscreen) {
-        backend_ = OffscreenBackend::Create(options.width, options.height, error);
+        backend_ = OffscreenBackend::Create(options.width, options.height, options.samples, error);
     }
     if (!backend_ && options.backend != RenderBackendKind::Null) {
         Debug::Log(std::string("Rendering: no ") + KindName(options.backend) + " (" + error + "); drawing nothing");
@@ -83,6 +84,8 @@ RenderSystem::~RenderSystem() {
 RenderSystem* RenderSystem::Current() { return current_; }
 
 RenderBackendKind RenderSystem::backend() const { return backend_->kind(); }
+
+int RenderSystem::samples() const { return backend_->samples(); }
 
 void RenderSystem::OnFrameBegin() {
     backend_->PumpEvents();
@@ -120,6 +123,7 @@ void RenderSystem::OnGUIEnd() {
         frameDrawn_ = true;
     }
     renderer_->DrawOverlay(Overlay::List());
+    backend_->Resolve();
     frameCpu_ += MillisecondsSince(start);
 }
 
@@ -164,7 +168,7 @@ bool RenderSystem::ReadFrame(RgbImage& out) {
         out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3, 0);
         return false;
     }
-    renderer_->ReadFrame(out);
+    renderer_->ReadFrame(backend_->readFramebuffer(), out);
     return true;
 }
 

@@ -31,6 +31,7 @@ public:
         bool fullscreen = false;
         bool vsync = true;
         bool frameTimes = false;  // a frame-time readout in the log (and the window's title) each second
+        int samples = 4;          // multisampling where the GL offers it; 0 draws single-sampled
     };
 
     explicit RenderSystem(const Options& options);
@@ -60,6 +61,7 @@ public:
 
     // Queries
     RenderBackendKind backend() const;
+    int samples() const;  // samples per pixel the back-end draws with; 0 single-sampled
     bool hasPicture() const { return renderer_ != nullptr; }
     const FrameStats& lastFrame() const { return lastFrame_; }
     int drawCalls() const { return lastFrame_.drawCalls; }

@@ -20,6 +20,7 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool vsync = true;
+        int samples = 4;  // multisampling; a display that offers none gets a plain window
         std::string title = "Contrail";
     };
 
@@ -31,6 +32,7 @@ public:
     bool HasGL() const override { return true; }
     int width() const override { return width_; }
     int height() const override { return height_; }
+    int samples() const override { return samples_; }
     void PumpEvents() override;
     void Present() override;
     void SetTitle(const std::string& title) override;
@@ -49,6 +51,7 @@ private:
     std::chrono::steady_clock::time_point lastPresent_{};
     int width_ = 0;
     int height_ = 0;
+    int samples_ = 0;
 };
 
 }  // namespace engine

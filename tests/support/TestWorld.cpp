@@ -20,6 +20,7 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     runtime.renderBackend = options.render;
     runtime.width = options.width;
     runtime.height = options.height;
+    runtime.samples = options.samples;
     runtime.input = options.input;
     runtime.audio = options.audio;
     runtime.recordServices = true;

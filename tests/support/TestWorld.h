@@ -32,6 +32,7 @@ public:
         engine::RenderBackendKind render = engine::RenderBackendKind::Null;
         int width = 1280;  // also the Screen size with the null renderer
         int height = 720;
+        int samples = 0;  // offscreen multisampling; off, so tests read exact edges
         // Scripted: tests set touches, keys and tilt with engine::ScriptedInput. Live: SDL's events.
         engine::InputSystem::Source input = engine::InputSystem::Source::Scripted;
     };
