@@ -1,5 +1,6 @@
 #include "game/ui/SoundManager.h"
 
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/prefs/PlayerPrefs.h"
