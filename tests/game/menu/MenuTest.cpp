@@ -388,7 +388,17 @@ TEST_F(MenuScene, PressesDuringTransitionsAlwaysLeaveAUsablePanel) {
         if (tween && tween->factor() == 1.0f && button->IsInteractable()) ++usable;
     }
     EXPECT_GE(usable, 5);
-    EXPECT_TRUE(ShownAt(menu_->Play_button));
+    // And the backs on show lead to a whole main menu: the credits' first, since they lie over the play menu.
+    ASSERT_TRUE(ShownAt(menu_->creditPopUp));
+    Tap(Child(menu_->creditPopUp, "Back"));
+    world_.StepSeconds(4.0);
+    ASSERT_TRUE(ShownAt(menu_->MissionSelectBack_button));
+    Tap(menu_->MissionSelectBack_button);
+    world_.StepSeconds(6.0);
+    for (const auto* element : {&menu_->Play_button, &menu_->rateus_button, &menu_->highScore_button,
+                                &menu_->credit_button, &menu_->quit_button}) {
+        EXPECT_TRUE(ShownAt(*element)) << (*element)->name();
+    }
 }
 
 TEST(MenuReferences, AMissingReferenceIsOneLineNamingItAndTheRestWorks) {
