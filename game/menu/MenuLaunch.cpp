@@ -1,6 +1,7 @@
 // Menu's way out into a level: the aircraft choice of a training course, the battle, free-roam and
 // multiplayer buttons, the control choice, and the launch behind the loading screen.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/assets/SceneManager.h"
@@ -197,7 +198,29 @@ Routine Menu::StartLoading(std::string scene) {
     co_await Wait(2.0f);
     if (tipObject) tipObject->SetActive(true);
     co_await Wait(2.0f);
-    SceneManager::LoadSceneAsync(scene);
+    const std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(scene);
+    if (!load) co_return;
+    co_await WaitUntil([load] { return load->isDone(); });
+    if (!load->failed()) co_return;
+    // A scene the build does not hold: the loader has said so; lift the cover so the menu can be used,
+    // and bring back the play menu when the launch routine had hidden it.
+    SetActive(LoadingScreen, false);
+    if (tipObject) tipObject->SetActive(false);
+    if (Camera* camera = Camera::main()) {
+        if (auto* tween = camera->GetComponent<TweenPosition>()) {
+            tween->ResetToBeginning();
+            tween->SetEnabled(false);
+        }
+    }
+    const auto* playBack = TweenOf<TweenPosition>(MissionSelectBack_button);
+    const auto* listBack = TweenOf<TweenPosition>(missionSelectPanelBack_button);
+    if (Training == 0 && playBack && playBack->factor() == 0.0f && !(listBack && listBack->factor() > 0.0f)) {
+        Show(freeRoam_button);
+        Show(Training_button);
+        Show(MissionSelect_button);
+        Show(Multiplayer_button);
+        Show(MissionSelectBack_button);
+    }
 }
 
 }  // namespace game

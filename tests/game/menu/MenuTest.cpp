@@ -313,10 +313,33 @@ TEST(MenuCourses, ACourseLaunchShowsItsOwnTipsAndSendsNoCustomEvent) {
         if (!world.scenes().buildList().IndexOf(c.scene)) {
             EXPECT_TRUE(world.log().Contains(std::string("Scene '") + c.scene + "'")) << world.log().Lines().back();
             EXPECT_EQ(SceneManager::GetActiveScene().name, "DemoScene");
+            EXPECT_FALSE(menu->LoadingScreen->activeSelf());
+            EXPECT_TRUE(ScaledIn(*firstPlane[c.course - 1]));
         } else {
             EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
         }
     }
+}
+
+TEST_F(MenuScene, MultiplayerLoadsTheArenaChainAndAMissingSceneGivesThePlayMenuBack) {
+    Open();
+    world_.prefs().SetString("Control", "Gyro");
+    ToPlayMenu();
+    Tap(menu_->Multiplayer_button);
+    world_.StepSeconds(2.1);
+    EXPECT_EQ(world_.analytics().Names("custom"), std::vector<std::string>{"Level-Loading"});
+    EXPECT_EQ(world_.prefs().GetString("Control"), "Gyro");
+    world_.StepSeconds(4.5);
+    if (world_.scenes().buildList().IndexOf("LoadingMultiplayer")) {
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "LoadingMultiplayer");
+        return;
+    }
+    EXPECT_TRUE(world_.log().Contains("Scene 'LoadingMultiplayer'"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "DemoScene");
+    EXPECT_FALSE(menu_->LoadingScreen->activeSelf());
+    world_.StepSeconds(1.0);
+    EXPECT_TRUE(ShownAt(menu_->MissionSelectBack_button));
+    EXPECT_TRUE(ShownAt(menu_->freeRoam_button));
 }
 
 TEST_F(MenuScene, TheTiltSwitchStoresGyroAndLaunchesThePendingChoice) {
