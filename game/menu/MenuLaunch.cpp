@@ -198,10 +198,12 @@ Routine Menu::StartLoading(std::string scene) {
     co_await Wait(2.0f);
     if (tipObject) tipObject->SetActive(true);
     co_await Wait(2.0f);
-    const std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(scene);
+    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(scene);
     if (!load) co_return;
-    co_await WaitUntil([load] { return load->isDone(); });
-    if (!load->failed()) co_return;
+    // The routine's frame keeps the operation alive; the predicate only looks at it.
+    const AsyncOperation* operation = load.get();
+    co_await WaitUntil([operation] { return operation->isDone(); });
+    if (!operation->failed()) co_return;
     // A scene the build does not hold: the loader has said so; lift the cover so the menu can be used,
     // and bring back the play menu when the launch routine had hidden it.
     SetActive(LoadingScreen, false);
