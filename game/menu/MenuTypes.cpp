@@ -1,13 +1,12 @@
-#include "game/GameTypes.h"
-
 #include "engine/core/TypeRegistry.h"
-#include "game/menu/LevelList.h"
+#include "game/GameTypes.h"
+#include "game/menu/Menu.h"
 
 namespace game {
 
 void RegisterMenuTypes() {
     auto& r = engine::TypeRegistry::Instance();
-    r.Register<LevelList>("LevelList");
+    r.Register<Menu>("Menu");
 }
 
 }  // namespace game

@@ -67,7 +67,7 @@ TEST_F(Installed, PutsTheGameItsContentDesktopEntryIconsAndDocumentsInPlace) {
     const std::vector<std::filesystem::path> files = {
         bin / "contrail",
         "share/contrail/content/build.json",
-        "share/contrail/content/scenes/Levels.json",
+        "share/contrail/content/scenes/DemoScene.json",
         "share/contrail/content/scenes/ModernCity.json",
         "share/contrail/generated/.generated",
         "share/contrail/generated/textures/logo.png",
@@ -108,7 +108,7 @@ TEST_F(Installed, PlaysALevelAndTheMenuFromItsOwnFolders) {
     EXPECT_TRUE(std::filesystem::is_regular_file(shot));
     const ProcessRun menu = RunInstalled(prefix_.path(), "--headless --seconds 1 --prefs " + Quoted(Prefs()));
     EXPECT_EQ(menu.exitCode, 0) << menu.output;
-    EXPECT_NE(menu.output.find("'Levels' ran 60 frames"), std::string::npos) << menu.output;
+    EXPECT_NE(menu.output.find("'DemoScene' ran 60 frames"), std::string::npos) << menu.output;
     for (const char* complaint : kComplaints) {
         EXPECT_EQ(level.output.find(complaint), std::string::npos) << complaint << "\n" << level.output;
         EXPECT_EQ(menu.output.find(complaint), std::string::npos) << complaint << "\n" << menu.output;

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(BotCommandLine, OutsideALevelItFliesNothingAndStillSumsUp) {
-    const ProcessRun run = Run("--scene Levels --seconds 1");
+    const ProcessRun run = Run("--scene Debrief --seconds 1");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(SummaryLine(run.output),
               "bot: scene '(no level)', 1.00 s played, 0 kills, 0 bunkers, Mission 0 -> 0, last notification \"\", "

@@ -160,7 +160,7 @@ TEST_P(EachBattle, IsSetUpForItsMissionAndFliesAMinuteWithoutDiagnostics) {
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
-TEST_P(EachBattle, TheGoalWinsTheMissionAndReturnsToTheLevelList) {
+TEST_P(EachBattle, TheGoalWinsTheMissionAndReturnsToTheMenu) {
     const Battle& b = GetParam();
     TestWorld world;
     ASSERT_TRUE(world.LoadScene(b.scene));
@@ -174,7 +174,7 @@ TEST_P(EachBattle, TheGoalWinsTheMissionAndReturnsToTheLevelList) {
     world.Step(2);
     EXPECT_EQ(MissionInfo::instance->Notification->Content, "Mission Complete Return to base");
     world.StepSeconds(2.5);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Levels");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "DemoScene");
 }
 
 // The objective fades and its line is hidden, so the win finds the line hidden and sends its event.

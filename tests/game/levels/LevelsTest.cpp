@@ -117,7 +117,7 @@ TEST(ModernCity, IsMissionTwoWithThePlayerTheHudAndSpawningEnemies) {
     EXPECT_GE(GameObject::FindGameObjectsWithTag("Enemy").size(), 5u);  // the spawner tops them up to six
 }
 
-TEST(ModernCity, TenthKillCompletesTheMissionAndReturnsToTheLevelList) {
+TEST(ModernCity, TenthKillCompletesTheMissionAndReturnsToTheMenu) {
     TestWorld world;
     ASSERT_TRUE(world.LoadScene("ModernCity"));
     PlayerPrefs::SetInt("Mission", 5);
@@ -132,7 +132,7 @@ TEST(ModernCity, TenthKillCompletesTheMissionAndReturnsToTheLevelList) {
     EXPECT_EQ(game::MissionInfo::instance->Notification->Content, "Mission Complete Return to base");
     EXPECT_EQ(PlayerPrefs::GetInt("Mission"), 6);
     world.StepSeconds(2.5);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Levels");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "DemoScene");
 }
 
 TEST(Invasion, HasFiveArmedBunkersWithArrowsAndACarrier) {
@@ -190,7 +190,7 @@ TEST(Invasion, EachBunkerCountsOnceAndFiveWinTheMission) {
     EXPECT_EQ(mission->BunkerDestoryCount, 5);
     EXPECT_EQ(PlayerPrefs::GetInt("Mission"), 5);
     world.StepSeconds(6.0);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Levels");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "DemoScene");
 }
 
 TEST(Invasion, SaysItsGoalAndCountsTheBunkersOnTheDisplay) {
