@@ -9,6 +9,7 @@ void RegisterGameTypes() {
     RegisterPilotTypes();
     RegisterViewTypes();
     RegisterMenuTypes();
+    RegisterUITypes();
     RegisterBotTypes();
 }
 

@@ -12,6 +12,7 @@ void RegisterWeaponTypes();   // launchers, projectiles, explosions
 void RegisterPilotTypes();    // flight model, player controls, AI pilots and spawners
 void RegisterViewTypes();     // camera rig, overlays, radar, the HUD and the player marker
 void RegisterMenuTypes();     // the menu scene
+void RegisterUITypes();       // off-screen target markers and screenshot sharing
 void RegisterBotTypes();      // the bot that flies a level for --bot, and its hooks into the app
 
 }  // namespace game
