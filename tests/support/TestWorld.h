@@ -34,6 +34,7 @@ public:
         int height = 720;
         // Scripted: tests set touches, keys and tilt with engine::ScriptedInput. Live: SDL's events.
         engine::InputSystem::Source input = engine::InputSystem::Source::Scripted;
+        bool desktopShareSheet = false;  // the desktop's sheet (its actions recorded); else a recording sheet
     };
 
     TestWorld();
@@ -53,6 +54,7 @@ public:
     engine::MemoryAnalyticsSink& analytics() { return *runtime_->analytics().Sink<engine::MemoryAnalyticsSink>(); }
     engine::DeviceServices& device() { return runtime_->device(); }  // recording: opens no address
     engine::InputSystem& input() { return runtime_->input(); }
+    engine::ShareSheet& shareSheet() { return runtime_->shareSheet(); }
     const TempDir& temp() const { return temp_; }
 
     void Step(int frames = 1);
