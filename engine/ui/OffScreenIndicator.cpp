@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Core.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -27,6 +28,11 @@ void OffScreenIndicator::Awake() {
     arrows_.Fill(ArrowIndicator.get(), transform(), ArrowPoolSize);
     subscription_ = IndicatorTarget::Subscribe(
         [this](IndicatorTarget& target, bool active) { TargetStateChanged(target, active); });
+    // Targets enabled before this manager woke (a level's enemies come before its interface in
+    // the scene file) announced to nobody; they are marked all the same.
+    for (IndicatorTarget* target : FindObjectsOfType<IndicatorTarget>()) {
+        if (target->isActiveAndEnabled()) TargetStateChanged(*target, true);
+    }
 }
 
 void OffScreenIndicator::OnEnable() { enabled_.push_back(this); }
@@ -40,7 +46,9 @@ void OffScreenIndicator::OnDestroy() {
 
 void OffScreenIndicator::TargetStateChanged(IndicatorTarget& target, bool active) {
     if (active) {
-        targets_.emplace_back(&target);
+        const bool known = std::any_of(targets_.begin(), targets_.end(),
+                                       [&target](const Ref<IndicatorTarget>& t) { return t.get() == &target; });
+        if (!known) targets_.emplace_back(&target);
         return;
     }
     // Its marker goes at once and is free for another target in the same frame.

@@ -44,32 +44,37 @@ GameObject* MakeMarker(const char* name, Transform* parent, IndicatorType type) 
 }
 
 // The main camera at the origin looking along +z, a canvas with the marker manager filling it.
+OffScreenIndicator* MakeManager() {
+    GameObject* camera = GameObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* templates = GameObject::Create("Templates", canvas->transform());
+    templates->SetActive(false);
+    GameObject* box = MakeMarker("Box", templates->transform(), IndicatorType::BOX);
+    GameObject* arrow = MakeMarker("Arrow", templates->transform(), IndicatorType::ARROW);
+    box->SetActive(true);
+    arrow->SetActive(true);
+    GameObject* layer = GameObject::Create("Markers", canvas->transform());
+    layer->SetActive(false);
+    layer->AddComponent<RectTransform>()->Stretch();
+    auto* manager = layer->AddComponent<OffScreenIndicator>();
+    manager->BoxIndicator = box;
+    manager->ArrowIndicator = arrow;
+    manager->BoxPoolSize = 2;
+    manager->ArrowPoolSize = 2;
+    layer->SetActive(true);
+    return manager;
+}
+
 class MarkerTest : public ::testing::Test {
 protected:
     testing_support::TestWorld world;
     OffScreenIndicator* manager = nullptr;
 
     MarkerTest() {
-        GameObject* camera = GameObject::Create("Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<Camera>();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        GameObject* templates = GameObject::Create("Templates", canvas->transform());
-        templates->SetActive(false);
-        GameObject* box = MakeMarker("Box", templates->transform(), IndicatorType::BOX);
-        GameObject* arrow = MakeMarker("Arrow", templates->transform(), IndicatorType::ARROW);
-        box->SetActive(true);
-        arrow->SetActive(true);
-        GameObject* layer = GameObject::Create("Markers", canvas->transform());
-        layer->SetActive(false);
-        layer->AddComponent<RectTransform>()->Stretch();
-        manager = layer->AddComponent<OffScreenIndicator>();
-        manager->BoxIndicator = box;
-        manager->ArrowIndicator = arrow;
-        manager->BoxPoolSize = 2;
-        manager->ArrowPoolSize = 2;
-        layer->SetActive(true);
+        manager = MakeManager();
         world.Step();  // the layer's first layout
     }
 
@@ -155,6 +160,20 @@ TEST_F(MarkerTest, AnOffScreenTargetGetsAnArrowOnTheEdgeTurnedTowardIt) {
         Object::Destroy(target->gameObject());
         world.Step();
     }
+}
+
+// A level's enemies come before its interface in the scene file: they are enabled before the
+// manager wakes, and are marked all the same, once each.
+TEST(MarkerManagerTest, TargetsEnabledBeforeTheManagerWokeAreMarkedOnce) {
+    testing_support::TestWorld world;
+    GameObject* early = GameObject::Create("Early");
+    early->transform()->SetPosition(Vector3(0, 0, 30));
+    auto* target = early->AddComponent<game::MyTarget>();
+    OffScreenIndicator* manager = MakeManager();
+    world.Step(3);
+    ASSERT_EQ(manager->targets().size(), 1u);
+    ASSERT_NE(target->indicator.get(), nullptr);
+    EXPECT_EQ(target->indicator->Type(), IndicatorType::BOX);
 }
 
 TEST_F(MarkerTest, ATargetWantingNeitherMarkerNeverGetsOne) {
