@@ -53,8 +53,7 @@ void CrosshairCockpit(Raster& r) {
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * kPi / 6.0f;
         const float inner = (i % 3 == 0) ? 78.0f : 88.0f;
-        OutlinedLine(r, c + std::cos(a) * inner, c + std::sin(a) * inner, c + std::cos(a) * 94, c + std::sin(a) * 94, 3,
-                     green);
+        OutlinedLine(r, c + std::cos(a) * inner, c + std::sin(a) * inner, c + std::cos(a) * 94, c + std::sin(a) * 94, 3, green);
     }
     OutlinedRing(r, c, c, 16, 3, green);
     OutlinedCircle(r, c, c, 4, green);
@@ -87,12 +86,12 @@ void Locked(Raster& r) {
     const float s = static_cast<float>(r.width());
     const float c = s * 0.5f;
     r.RoundRect(10, 10, s - 10, s - 10, 8, kShadow);
-    r.Erase(16, 16, s - 16, s - 16,
-            [=](float x, float y) { return Raster::RoundRectDistance(x, y, 16, 16, s - 16, s - 16, 4); });
-    r.Fill(
-        12, 12, s - 12, s - 12,
-        [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 13, 13, s - 13, s - 13, 6)) - 2.5f; },
-        kRed);
+    r.Erase(16, 16, s - 16, s - 16, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 16, 16, s - 16, s - 16, 4); });
+    r.Fill(12, 12, s - 12, s - 12,
+           [=](float x, float y) {
+               return std::fabs(Raster::RoundRectDistance(x, y, 13, 13, s - 13, s - 13, 6)) - 2.5f;
+           },
+           kRed);
     OutlinedLine(r, c - 26, c, c - 8, c, 4, kRed);
     OutlinedLine(r, c + 8, c, c + 26, c, 4, kRed);
     OutlinedLine(r, c, c - 26, c, c - 8, 4, kRed);
@@ -103,10 +102,8 @@ void Locked(Raster& r) {
 void IconBackground(Raster& r) {
     const float s = static_cast<float>(r.width());
     r.RoundRect(4, 4, s - 4, s - 4, 18, Rgba{0.05f, 0.08f, 0.12f, 0.6f});
-    r.Fill(
-        4, 4, s - 4, s - 4,
-        [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 5, 5, s - 5, s - 5, 17)) - 1.5f; },
-        Rgba{1, 1, 1, 0.8f});
+    r.Fill(4, 4, s - 4, s - 4, [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 5, 5, s - 5, s - 5, 17)) - 1.5f; },
+           Rgba{1, 1, 1, 0.8f});
 }
 
 void Round(Raster& r, float x, float y, float length, float width) {
@@ -114,14 +111,10 @@ void Round(Raster& r, float x, float y, float length, float width) {
     const Rgba brass{0.95f, 0.75f, 0.3f, 1};
     const Rgba copper{0.85f, 0.5f, 0.3f, 1};
     r.RoundRect(x - width * 0.5f, y - length * 0.3f, x + width * 0.5f, y + length * 0.5f, 2, brass);
-    r.Polygon({{x - width * 0.5f, y - length * 0.3f},
-               {x - width * 0.4f, y - length * 0.42f},
-               {x, y - length * 0.5f},
-               {x + width * 0.4f, y - length * 0.42f},
-               {x + width * 0.5f, y - length * 0.3f}},
+    r.Polygon({{x - width * 0.5f, y - length * 0.3f}, {x - width * 0.4f, y - length * 0.42f}, {x, y - length * 0.5f},
+               {x + width * 0.4f, y - length * 0.42f}, {x + width * 0.5f, y - length * 0.3f}},
               copper);
-    r.RoundRect(x - width * 0.55f, y + length * 0.44f, x + width * 0.55f, y + length * 0.5f, 1,
-                Rgba{0.7f, 0.55f, 0.2f, 1});
+    r.RoundRect(x - width * 0.55f, y + length * 0.44f, x + width * 0.55f, y + length * 0.5f, 1, Rgba{0.7f, 0.55f, 0.2f, 1});
 }
 
 void IconGun(Raster& r) {
@@ -154,17 +147,12 @@ void IconBomb(Raster& r) {
     IconBackground(r);
     const Rgba body{0.35f, 0.4f, 0.3f, 1};
     const Rgba light{0.55f, 0.6f, 0.48f, 1};
-    r.Fill(
-        30, 40, 98, 96,
-        [](float x, float y) {
-            // An egg: round at the nose (bottom), longer towards the tail.
-            const float dy = y > 72 ? (y - 72) / 22.0f : (y - 72) / 30.0f;
-            return (std::hypot((x - 64) / 20.0f, dy) - 1.0f) * 20.0f;
-        },
-        body);
-    r.Fill(
-        40, 48, 60, 84, [](float x, float y) { return (std::hypot((x - 52) / 5.0f, (y - 68) / 14.0f) - 1.0f) * 5.0f; },
-        light);
+    r.Fill(30, 40, 98, 96, [](float x, float y) {
+        // An egg: round at the nose (bottom), longer towards the tail.
+        const float dy = y > 72 ? (y - 72) / 22.0f : (y - 72) / 30.0f;
+        return (std::hypot((x - 64) / 20.0f, dy) - 1.0f) * 20.0f;
+    }, body);
+    r.Fill(40, 48, 60, 84, [](float x, float y) { return (std::hypot((x - 52) / 5.0f, (y - 68) / 14.0f) - 1.0f) * 5.0f; }, light);
     r.Polygon({{56, 44}, {72, 44}, {84, 22}, {44, 22}}, body);
     r.Line(44, 22, 84, 22, 4, light);
 }
@@ -189,16 +177,13 @@ void RadarBackground(Raster& r) {
     const float s = static_cast<float>(r.width());
     const float c = s * 0.5f;
     const Rgba line{0.4f, 1.0f, 0.5f, 0.55f};
-    r.Fill(
-        0, 0, s, s, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 2, 2, s - 2, s - 2, 20); },
-        [=](float x, float y) {
-            const float d = std::hypot(x - c, y - c) / c;
-            return Rgba{0.02f, 0.12f + 0.05f * (1 - d), 0.05f, 0.62f};
-        });
-    r.Fill(
-        0, 0, s, s,
-        [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 3, 3, s - 3, s - 3, 19)) - 1.5f; },
-        Rgba{0.5f, 1.0f, 0.6f, 0.85f});
+    r.Fill(0, 0, s, s, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 2, 2, s - 2, s - 2, 20); },
+           [=](float x, float y) {
+               const float d = std::hypot(x - c, y - c) / c;
+               return Rgba{0.02f, 0.12f + 0.05f * (1 - d), 0.05f, 0.62f};
+           });
+    r.Fill(0, 0, s, s, [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 3, 3, s - 3, s - 3, 19)) - 1.5f; },
+           Rgba{0.5f, 1.0f, 0.6f, 0.85f});
     for (float f : {0.3f, 0.6f, 0.9f}) r.Ring(c, c, c * f, 1.6f, line);
     r.Line(c, 10, c, s - 10, 1.2f, Rgba{line.r, line.g, line.b, 0.35f});
     r.Line(10, c, s - 10, c, 1.2f, Rgba{line.r, line.g, line.b, 0.35f});
@@ -231,15 +216,10 @@ void Logo(Raster& r) {
     // The wordmark below; above it a jet drawing its contrail, which thickens towards the jet.
     const float trailY = h * 0.22f, trailStart = w * 0.1f, jetX = w * 0.85f, jetLength = 110;
     const float trailEnd = jetX - jetLength * 0.5f;
-    r.Fill(
-        0, 0, w, h,
-        [=](float x, float y) {
-            const float t = std::clamp((x - trailStart) / (trailEnd - trailStart), 0.0f, 1.0f);
-            return Raster::SegmentDistance(x, y, trailStart, trailY, trailEnd, trailY) - (1.5f + 6.5f * t);
-        },
-        [=](float x, float) {
-            return Rgba{1, 1, 1, 0.1f + 0.75f * std::clamp((x - trailStart) / (trailEnd - trailStart), 0.0f, 1.0f)};
-        });
+    r.Fill(0, 0, w, h, [=](float x, float y) {
+        const float t = std::clamp((x - trailStart) / (trailEnd - trailStart), 0.0f, 1.0f);
+        return Raster::SegmentDistance(x, y, trailStart, trailY, trailEnd, trailY) - (1.5f + 6.5f * t);
+    }, [=](float x, float) { return Rgba{1, 1, 1, 0.1f + 0.75f * std::clamp((x - trailStart) / (trailEnd - trailStart), 0.0f, 1.0f)}; });
     r.Polygon(JetSilhouette::Place(jetX + 3, trailY + 3, jetLength), kShadow);
     r.Polygon(JetSilhouette::Place(jetX, trailY, jetLength), Rgba{0.85f, 0.9f, 0.95f, 1});
     r.Text("CONTRAIL", w * 0.5f + 5, h * 0.66f + 5, 150, kShadow);
@@ -249,25 +229,19 @@ void Logo(Raster& r) {
 void FuelBar(Raster& r) {
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
     // Red when nearly empty, green when full: with a horizontal fill, the colour tells the level.
-    r.Fill(
-        0, 0, w, h, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 4, 4, w - 4, h - 4, h * 0.5f - 4); },
-        [=](float x, float y) {
-            const float t = x / w;
-            const Rgba c =
-                t < 0.5f ? Rgba{1.0f, 0.2f + 1.3f * t, 0.1f, 1} : Rgba{1.0f - 1.6f * (t - 0.5f), 0.85f, 0.15f, 1};
-            const float shine = 1.0f + 0.25f * std::max(0.0f, 1.0f - std::fabs(y - h * 0.35f) / (h * 0.2f));
-            return Rgba{std::min(1.0f, c.r * shine), std::min(1.0f, c.g * shine), std::min(1.0f, c.b * shine), 1};
-        });
+    r.Fill(0, 0, w, h, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 4, 4, w - 4, h - 4, h * 0.5f - 4); },
+           [=](float x, float y) {
+               const float t = x / w;
+               const Rgba c = t < 0.5f ? Rgba{1.0f, 0.2f + 1.3f * t, 0.1f, 1} : Rgba{1.0f - 1.6f * (t - 0.5f), 0.85f, 0.15f, 1};
+               const float shine = 1.0f + 0.25f * std::max(0.0f, 1.0f - std::fabs(y - h * 0.35f) / (h * 0.2f));
+               return Rgba{std::min(1.0f, c.r * shine), std::min(1.0f, c.g * shine), std::min(1.0f, c.b * shine), 1};
+           });
     for (int i = 1; i < 10; ++i) {
         const float x = w * static_cast<float>(i) / 10.0f;
         r.Line(x, h * 0.3f, x, h * 0.7f, 2, Rgba{0, 0, 0, 0.35f});
     }
-    r.Fill(
-        0, 0, w, h,
-        [=](float x, float y) {
-            return std::fabs(Raster::RoundRectDistance(x, y, 3, 3, w - 3, h - 3, h * 0.5f - 3)) - 2;
-        },
-        Rgba{1, 1, 1, 0.9f});
+    r.Fill(0, 0, w, h, [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 3, 3, w - 3, h - 3, h * 0.5f - 3)) - 2; },
+           Rgba{1, 1, 1, 0.9f});
 }
 
 void KillIcon(Raster& r) {
@@ -277,19 +251,15 @@ void KillIcon(Raster& r) {
         const float jaw = Raster::RoundRectDistance(x, y, 40, 70, 88, 106, 10);
         return std::min(cranium, jaw);
     };
-    r.Fill(
-        18, 10, 110, 112, [&](float x, float y) { return skull(x, y) - 3; }, kShadow);
+    r.Fill(18, 10, 110, 112, [&](float x, float y) { return skull(x, y) - 3; }, kShadow);
     r.Fill(20, 12, 108, 110, skull, bone);
-    r.Erase(34, 40, 62, 70,
-            [](float x, float y) { return std::hypot((x - 49) / 12.0f, (y - 56) / 11.0f) * 11.0f - 11.0f; });
-    r.Erase(66, 40, 94, 70,
-            [](float x, float y) { return std::hypot((x - 79) / 12.0f, (y - 56) / 11.0f) * 11.0f - 11.0f; });
+    r.Erase(34, 40, 62, 70, [](float x, float y) { return std::hypot((x - 49) / 12.0f, (y - 56) / 11.0f) * 11.0f - 11.0f; });
+    r.Erase(66, 40, 94, 70, [](float x, float y) { return std::hypot((x - 79) / 12.0f, (y - 56) / 11.0f) * 11.0f - 11.0f; });
     const std::vector<Point> nose = {{64, 68}, {71, 82}, {57, 82}};
     r.Erase(56, 66, 72, 84, [&nose](float x, float y) { return Raster::PolygonDistance(x, y, nose); });
     for (int i = 0; i < 5; ++i) {
         const float x = 46 + static_cast<float>(i) * 9;
-        r.Erase(x - 2, 92, x + 2, 108,
-                [x](float px, float py) { return Raster::SegmentDistance(px, py, x, 94, x, 106) - 1.6f; });
+        r.Erase(x - 2, 92, x + 2, 108, [x](float px, float py) { return Raster::SegmentDistance(px, py, x, 94, x, 106) - 1.6f; });
     }
 }
 
@@ -317,18 +287,15 @@ void PitchLadder(Raster& r) {
         OutlinedLine(r, w * 0.5f + 36, y, w - 24, y, 3, green);
         OutlinedLine(r, 24, y, 24, y + 12, 3, green);
         OutlinedLine(r, w - 24, y, w - 24, y + 12, 3, green);
-        for (float x = 40; x < w * 0.5f - 40; x += 22)
-            r.Circle(x + 6, y + 64, 2, Rgba{green.r, green.g, green.b, 0.45f});
-        for (float x = w * 0.5f + 40; x < w - 40; x += 22)
-            r.Circle(x + 6, y + 64, 2, Rgba{green.r, green.g, green.b, 0.45f});
+        for (float x = 40; x < w * 0.5f - 40; x += 22) r.Circle(x + 6, y + 64, 2, Rgba{green.r, green.g, green.b, 0.45f});
+        for (float x = w * 0.5f + 40; x < w - 40; x += 22) r.Circle(x + 6, y + 64, 2, Rgba{green.r, green.g, green.b, 0.45f});
     }
 }
 
 void ArrowMarker(Raster& r) {
     // Points up; the game turns it toward the target.
     const std::vector<Point> arrow = {{64, 10}, {112, 70}, {80, 62}, {80, 116}, {48, 116}, {48, 62}, {16, 70}};
-    r.Fill(
-        0, 0, 128, 128, [&arrow](float x, float y) { return Raster::PolygonDistance(x, y, arrow) - 3; }, kShadow);
+    r.Fill(0, 0, 128, 128, [&arrow](float x, float y) { return Raster::PolygonDistance(x, y, arrow) - 3; }, kShadow);
     r.Polygon(arrow, kYellow);
 }
 
@@ -348,38 +315,31 @@ void TargetBox(Raster& r) {
 // White, pointing right (+x); the marker manager turns it toward the target.
 void TargetArrow(Raster& r) {
     const std::vector<Point> arrow = {{118, 64}, {58, 18}, {66, 50}, {12, 50}, {12, 78}, {66, 78}, {58, 110}};
-    r.Fill(
-        0, 0, 128, 128, [&arrow](float x, float y) { return Raster::PolygonDistance(x, y, arrow) - 3; }, kShadow);
+    r.Fill(0, 0, 128, 128, [&arrow](float x, float y) { return Raster::PolygonDistance(x, y, arrow) - 3; }, kShadow);
     r.Polygon(arrow, kWhite);
 }
 
 void PanelBackground(Raster& r) {
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-    r.Fill(
-        0, 0, w, h, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 4, 4, w - 4, h - 4, 28); },
-        [=](float, float y) {
-            const float t = y / h;
-            return Rgba{0.06f + 0.04f * (1 - t), 0.09f + 0.05f * (1 - t), 0.14f + 0.06f * (1 - t), 0.86f};
-        });
-    r.Fill(
-        0, 0, w, h,
-        [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 6, 6, w - 6, h - 6, 26)) - 1.5f; },
-        Rgba{0.6f, 0.75f, 0.95f, 0.8f});
+    r.Fill(0, 0, w, h, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 4, 4, w - 4, h - 4, 28); },
+           [=](float, float y) {
+               const float t = y / h;
+               return Rgba{0.06f + 0.04f * (1 - t), 0.09f + 0.05f * (1 - t), 0.14f + 0.06f * (1 - t), 0.86f};
+           });
+    r.Fill(0, 0, w, h, [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 6, 6, w - 6, h - 6, 26)) - 1.5f; },
+           Rgba{0.6f, 0.75f, 0.95f, 0.8f});
 }
 
 void ButtonBackground(Raster& r) {
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-    r.Fill(
-        0, 0, w, h, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 4, 4, w - 4, h - 4, 22); },
-        [=](float, float y) {
-            const float t = y / h;
-            const float top = t < 0.5f ? 0.12f : 0.0f;  // a glossy upper half
-            return Rgba{0.18f + top + 0.1f * (1 - t), 0.36f + top + 0.12f * (1 - t), 0.62f + top + 0.1f * (1 - t), 1};
-        });
-    r.Fill(
-        0, 0, w, h,
-        [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 5, 5, w - 5, h - 5, 21)) - 1.5f; },
-        Rgba{0.85f, 0.92f, 1.0f, 0.9f});
+    r.Fill(0, 0, w, h, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 4, 4, w - 4, h - 4, 22); },
+           [=](float, float y) {
+               const float t = y / h;
+               const float top = t < 0.5f ? 0.12f : 0.0f;  // a glossy upper half
+               return Rgba{0.18f + top + 0.1f * (1 - t), 0.36f + top + 0.12f * (1 - t), 0.62f + top + 0.1f * (1 - t), 1};
+           });
+    r.Fill(0, 0, w, h, [=](float x, float y) { return std::fabs(Raster::RoundRectDistance(x, y, 5, 5, w - 5, h - 5, 21)) - 1.5f; },
+           Rgba{0.85f, 0.92f, 1.0f, 0.9f});
 }
 
 }  // namespace
@@ -394,14 +354,8 @@ const std::vector<InterfaceTextures::Recipe>& InterfaceTextures::All() {
         {"icon_missile", 128, 128, IconMissile},
         {"icon_bomb", 128, 128, IconBomb},
         {"radar_dot_enemy", 32, 32, [](Raster& r) { RadarDot(r, kRed, 0); }},
-        {"radar_dot_friend", 32, 32,
-         [](Raster& r) {
-             RadarDot(r, Rgba{0.3f, 0.85f, 1.0f, 1}, 1);
-         }},
-        {"radar_dot_bunker", 32, 32,
-         [](Raster& r) {
-             RadarDot(r, Rgba{1.0f, 0.6f, 0.1f, 1}, 2);
-         }},
+        {"radar_dot_friend", 32, 32, [](Raster& r) { RadarDot(r, Rgba{0.3f, 0.85f, 1.0f, 1}, 1); }},
+        {"radar_dot_bunker", 32, 32, [](Raster& r) { RadarDot(r, Rgba{1.0f, 0.6f, 0.1f, 1}, 2); }},
         {"radar_bg", 256, 256, RadarBackground},
         {"radar_compass", 256, 256, RadarCompass},
         {"logo", 1024, 256, Logo},
