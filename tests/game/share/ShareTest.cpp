@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIPointer.h"
 #include "game/share/ShareScript.h"
 #include "tests/engine/services/ScopedEnv.h"
 #include "tests/support/TestWorld.h"
@@ -168,6 +169,37 @@ TEST_F(DesktopShareTest, EachChoiceRunsItsActionWithTheFileAndReportsItsApp) {
     }
     ASSERT_EQ(world.device().clipboard().size(), 1u);
     EXPECT_EQ(world.device().clipboard()[0], file().string());
+}
+
+// The game-over panel of a level has a share button: a click on it shares the screen as it is,
+// panel included, at the screen's size.
+TEST(LevelShareTest, TheGameOverPanelsShareButtonSharesTheScreen) {
+    testing_support::TestWorld::Options options;
+    options.render = RenderBackendKind::Offscreen;
+    options.width = 640;
+    options.height = 360;
+    testing_support::TestWorld world(options);
+    services_tests::ScopedEnv env("XDG_CACHE_HOME", (world.temp().path() / "cache").string());
+    ASSERT_TRUE(world.LoadScene("ModernCity"));
+    world.Step(5);
+    GameObject* level = GameObject::Find("Level");
+    ASSERT_NE(level, nullptr);
+    level->SendMessage("GameOver");
+    world.Step(2);
+    GameObject* button = GameObject::Find("Share");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy());
+    const Vector2 at = button->GetComponent<RectTransform>()->screenPosition();
+    UIPointer::Press(at);
+    world.Step();
+    UIPointer::Release(at);
+    world.Step(2);
+    auto& sheet = dynamic_cast<RecordingShareSheet&>(world.shareSheet());
+    ASSERT_EQ(sheet.requests().size(), 1u);
+    RgbImage picture;
+    ASSERT_TRUE(ImageFile::ReadPng(sheet.requests()[0].files()[0].path, picture));
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 360);
 }
 
 }  // namespace
