@@ -7,6 +7,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/share/DesktopShareSheet.h"
 #include "engine/services/share/RecordingShareSheet.h"
 #include "engine/ui/Canvas.h"
@@ -169,6 +170,30 @@ TEST_F(DesktopShareTest, EachChoiceRunsItsActionWithTheFileAndReportsItsApp) {
     }
     ASSERT_EQ(world.device().clipboard().size(), 1u);
     EXPECT_EQ(world.device().clipboard()[0], file().string());
+}
+
+TEST_F(DesktopShareTest, TheSheetIsDrawnOverTheGameAndItsButtonsChoose) {
+    script->ShareButton();
+    world.Step(2);
+    ASSERT_TRUE(desktop().open());
+    RgbImage frame;
+    ASSERT_TRUE(world.render().ReadFrame(frame));
+    const Color32 middle = frame.GetPixel(240, 135);  // the red panel, under the sheet now
+    EXPECT_LT(middle.r, 120) << middle;
+    // The last button is Cancel: a click on it closes the sheet as a player's would.
+    GameObject* panel = GameObject::Find("Share sheet");
+    ASSERT_NE(panel, nullptr);
+    const float unit = 0.5f;  // 270 lines: the sheet's 720-line layout at its smallest scale
+    const float panelHeight = 120 * unit + 4 * (56 * unit + 10 * unit);
+    const float top = 270 - panelHeight - 20 * unit;
+    const Vector2 cancel(240,
+                         270 - (top + 116 * unit + 3 * (66 * unit) + 28 * unit));  // screen points, from the bottom
+    UIPointer::Press(cancel);
+    world.Step();
+    UIPointer::Release(cancel);
+    world.Step(2);
+    EXPECT_FALSE(desktop().open());
+    EXPECT_TRUE(world.log().Contains("Share result: Cancelled, selected app: "));
 }
 
 // The game-over panel of a level has a share button: a click on it shares the screen as it is,
