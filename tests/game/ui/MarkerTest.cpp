@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/MyIndicator.h"
 #include "game/ui/MyTarget.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -228,6 +229,27 @@ TEST_F(MarkerTest, APoolGrowsWhenEveryMarkerIsInUseAndAMarkerSwitchesKindWithThe
     EXPECT_FALSE(box->Active());
     ASSERT_NE(MarkerOf(*targets[0]), nullptr);
     EXPECT_EQ(MarkerOf(*targets[0])->Type(), IndicatorType::ARROW);
+}
+
+TEST_F(MarkerTest, ASteadyFrameOfTheManagerAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are counted in the build without sanitizers";
+#endif
+    std::vector<game::MyTarget*> targets;
+    for (int i = 0; i < 40; ++i) {
+        const float a = static_cast<float>(i) * 0.157f;
+        targets.push_back(MakeTarget("Jet", Vector3(std::sin(a) * 200, 0, std::cos(a) * 200)));
+    }
+    world.Step(3);  // pools grown to what the targets need
+    testing_support::countedAllocations = 0;
+    testing_support::countingAllocations = true;
+    for (int frame = 0; frame < 10; ++frame) {
+        for (game::MyTarget* target : targets)
+            target->transform()->SetPosition(target->transform()->position() * 1.01f);
+        manager->Place();  // the distances change, the markers stay
+    }
+    testing_support::countingAllocations = false;
+    EXPECT_EQ(testing_support::countedAllocations, 0);
 }
 
 }  // namespace
