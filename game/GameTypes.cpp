@@ -10,6 +10,7 @@ void RegisterGameTypes() {
     RegisterViewTypes();
     RegisterUiTypes();
     RegisterMenuTypes();
+    RegisterUITypes();
     RegisterBotTypes();
 }
 

@@ -13,6 +13,7 @@ void RegisterPilotTypes();    // flight model, player controls, AI pilots and sp
 void RegisterViewTypes();     // camera rig, overlays, radar, the HUD and the player marker
 void RegisterUiTypes();       // typewriter text, the sound manager, the menu backdrop, hit filters
 void RegisterMenuTypes();     // the menu scene
+void RegisterUITypes();       // off-screen target markers and screenshot sharing
 void RegisterBotTypes();      // the bot that flies a level for --bot, and its hooks into the app
 
 }  // namespace game

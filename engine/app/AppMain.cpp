@@ -124,6 +124,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         // driven by a script or nothing.
         const bool live = backend == RenderBackendKind::Window && !bot;
         options.input = live ? InputSystem::Source::Live : InputSystem::Source::Scripted;
+        options.desktopShareSheet = backend == RenderBackendKind::Window;
         options.width = width;
         options.height = height;
         options.fullscreen = fullscreen;

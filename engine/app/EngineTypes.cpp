@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OffScreenIndicator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenColor.h"
@@ -59,6 +60,7 @@ void RegisterEngineTypes() {
     r.Register<Canvas>("Canvas");
     r.Register<Text>("Text");
     r.Register<Image>("Image");
+    r.Register<OffScreenIndicator>("OffScreenIndicator");
     r.Register<Button>("Button");
     r.Register<TweenPosition>("TweenPosition");
     r.Register<TweenScale>("TweenScale");

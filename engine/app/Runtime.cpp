@@ -6,6 +6,8 @@
 #include "engine/services/analytics/JsonLinesSink.h"
 #include "engine/services/analytics/MemoryAnalyticsSink.h"
 #include "engine/services/device/Handheld.h"
+#include "engine/services/share/DesktopShareSheet.h"
+#include "engine/services/share/RecordingShareSheet.h"
 
 namespace engine {
 
@@ -31,6 +33,12 @@ Runtime::Runtime(const Options& options) {
         physics_ = std::make_unique<PhysicsSystem>(*engine_);
         audio_ = std::make_unique<AudioSystem>(*engine_, options.audio);
         device_ = std::make_unique<DeviceServices>(*engine_, options.recordServices);
+        if (options.desktopShareSheet) {
+            share_ = std::make_unique<DesktopShareSheet>();
+        } else {
+            share_ = std::make_unique<RecordingShareSheet>();
+        }
+        ShareSheet::Use(share_.get());
         Handheld::SetRumbleHandler([input = input_.get()] { return input->Rumble(); });  // gamepads
         RenderSystem::Options render;
         render.backend = options.renderBackend;
@@ -57,6 +65,7 @@ void Runtime::EndSystems() {
         if (added && engine_) engine_->RemoveSystem(added);
     }
     render_.reset();
+    share_.reset();
     device_.reset();
     audio_.reset();
     physics_.reset();

@@ -18,6 +18,7 @@ namespace engine {
 
 class PhysicsSystem;
 class RenderSystem;
+class ShareSheet;
 
 // One run's engine and services, wired the same way for the game, tests, bots and benchmarks.
 // Systems are built in the order the frame loop calls them; the stored preferences are in use
@@ -31,6 +32,8 @@ public:
         AudioSystem::Output audio = AudioSystem::Output::Null;
         // Tests: addresses are recorded, not opened; analytics go to memory, not the user data folder.
         bool recordServices = false;
+        // Sharing: the desktop's sheet over the game (a player at a window), or a recording one.
+        bool desktopShareSheet = false;
         // Input: SDL's devices, or a script (tests, bots, headless runs) fed through ScriptedInput.
         InputSystem::Source input = InputSystem::Source::Scripted;
         // Rendering: null by default; the window or offscreen back-end when a picture is wanted.
@@ -56,6 +59,7 @@ public:
     InputSystem& input() { return *input_; }
     RenderSystem& render() { return *render_; }
     ResourceCache& resources() { return *resources_; }
+    ShareSheet& shareSheet() { return *share_; }
 
 private:
     void EndSystems();
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<DeviceServices> device_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<ShareSheet> share_;
     std::unique_ptr<RenderSystem> render_;  // last: it draws after every other system's GUI
 };
 

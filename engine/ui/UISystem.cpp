@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/OffScreenIndicator.h"
 #include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPointer.h"
@@ -49,6 +50,8 @@ UISystem::~UISystem() {
 UISystem* UISystem::Current() { return current_; }
 
 void UISystem::OnGUIBegin() {
+    // Markers follow the frame's final poses, and are laid out with everything else.
+    OffScreenIndicator::PlaceAll();
     DrawList2D& list = Overlay::List();
     list.Clear();
     UIPointer::SampleFrame();

@@ -24,6 +24,7 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     runtime.input = options.input;
     runtime.audio = options.audio;
     runtime.recordServices = true;
+    runtime.desktopShareSheet = options.desktopShareSheet;
     runtime_ = std::make_unique<engine::Runtime>(runtime);
 }
 

@@ -35,6 +35,7 @@ public:
         int samples = 0;  // offscreen multisampling; off, so tests read exact edges
         // Scripted: tests set touches, keys and tilt with engine::ScriptedInput. Live: SDL's events.
         engine::InputSystem::Source input = engine::InputSystem::Source::Scripted;
+        bool desktopShareSheet = false;  // the desktop's sheet (its actions recorded); else a recording sheet
     };
 
     TestWorld();
@@ -54,6 +55,7 @@ public:
     engine::MemoryAnalyticsSink& analytics() { return *runtime_->analytics().Sink<engine::MemoryAnalyticsSink>(); }
     engine::DeviceServices& device() { return runtime_->device(); }  // recording: opens no address
     engine::InputSystem& input() { return runtime_->input(); }
+    engine::ShareSheet& shareSheet() { return runtime_->shareSheet(); }
     const TempDir& temp() const { return temp_; }
 
     void Step(int frames = 1);

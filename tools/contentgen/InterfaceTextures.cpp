@@ -299,6 +299,26 @@ void ArrowMarker(Raster& r) {
     r.Polygon(arrow, kYellow);
 }
 
+// White, so each target's colour tints it: corner brackets round the target.
+void TargetBox(Raster& r) {
+    const float w = static_cast<float>(r.width());
+    const float in = 12, arm = 34;
+    for (const float x : {in, w - in}) {
+        for (const float y : {in, w - in}) {
+            const float dx = x < w * 0.5f ? arm : -arm, dy = y < w * 0.5f ? arm : -arm;
+            OutlinedLine(r, x, y, x + dx, y, 6, kWhite);
+            OutlinedLine(r, x, y, x, y + dy, 6, kWhite);
+        }
+    }
+}
+
+// White, pointing right (+x); the marker manager turns it toward the target.
+void TargetArrow(Raster& r) {
+    const std::vector<Point> arrow = {{118, 64}, {58, 18}, {66, 50}, {12, 50}, {12, 78}, {66, 78}, {58, 110}};
+    r.Fill(0, 0, 128, 128, [&arrow](float x, float y) { return Raster::PolygonDistance(x, y, arrow) - 3; }, kShadow);
+    r.Polygon(arrow, kWhite);
+}
+
 void PanelBackground(Raster& r) {
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
     r.Fill(0, 0, w, h, [=](float x, float y) { return Raster::RoundRectDistance(x, y, 4, 4, w - 4, h - 4, 28); },
@@ -344,6 +364,8 @@ const std::vector<InterfaceTextures::Recipe>& InterfaceTextures::All() {
         {"horizon_line", 1024, 32, HorizonLine},
         {"pitch_ladder", 256, 1024, PitchLadder},
         {"arrow_marker", 128, 128, ArrowMarker},
+        {"target_box", 128, 128, TargetBox},
+        {"target_arrow", 128, 128, TargetArrow},
         {"panel_bg", 512, 512, PanelBackground},
         {"button_bg", 512, 128, ButtonBackground},
     };

@@ -55,6 +55,29 @@ bool DeviceServices::OpenURL(std::string_view url) {
     return true;
 }
 
+bool DeviceServices::Launch(const std::vector<std::string>& command) {
+    if (command.empty()) return false;
+    launches_.push_back(command);
+    if (recording_) return true;
+    std::string why;
+    if (!DetachedProcess::Start(command, why)) {
+        Debug::Log("Device: could not run ", command.front(), " (", why, ")");
+        return false;
+    }
+    return true;
+}
+
+bool DeviceServices::CopyToClipboard(const std::string& text) {
+    clipboard_.push_back(text);
+    if (recording_) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(text.c_str()) != 0) {
+        Debug::Log("Device: could not copy to the clipboard (",
+                   SDL_WasInit(SDL_INIT_VIDEO) == 0 ? "no video" : SDL_GetError(), ")");
+        return false;
+    }
+    return true;
+}
+
 void DeviceServices::Quit() { engine_.RequestQuit(); }
 
 void DeviceServices::SetKeepScreenAwake(bool awake) {

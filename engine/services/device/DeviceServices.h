@@ -34,6 +34,13 @@ public:
     bool recording() const { return recording_; }
     const std::vector<std::vector<std::string>>& launches() const { return launches_; }  // run, or would have been
 
+    // A program with its arguments (command[0] looked up in PATH), not waited for; recorded in
+    // launches(). False, with a log line, when it could not be started.
+    bool Launch(const std::vector<std::string>& command);
+    // The desktop's clipboard, through SDL's video; false, with a log line, when it is not up.
+    bool CopyToClipboard(const std::string& text);
+    const std::vector<std::string>& clipboard() const { return clipboard_; }  // copied, or would have been
+
     void Quit();
 
     // Keeps the screen from dimming or sleeping. Applied to SDL's video when it is (or comes) up;
@@ -53,6 +60,7 @@ private:
     std::function<bool()> rumble_;
     int vibrations_ = 0;
     std::vector<std::vector<std::string>> launches_;
+    std::vector<std::string> clipboard_;
     std::optional<bool> keepAwake_;
     bool applied_ = true;  // nothing asked yet
 };

@@ -27,15 +27,20 @@ fs::path HomeFolder() {
 }
 
 // The XDG rule: a variable that is unset, empty or relative is ignored.
-fs::path Made(const char* variable, const fs::path& fallback) {
+fs::path Made(const char* variable, const fs::path& fallback, std::error_code& error) {
     fs::path base = fallback;
     if (const char* value = std::getenv(variable); value != nullptr && fs::path(value).is_absolute()) base = value;
     const fs::path folder = base / "contrail";
-    std::error_code error;
+    error.clear();
     fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder, error)) {
-        Debug::Log("Folders: cannot make ", folder.string(), " (", error ? error.message() : "not a folder", ")");
-    }
+    if (!error && !fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
+    return folder;
+}
+
+fs::path Made(const char* variable, const fs::path& fallback) {
+    std::error_code error;
+    const fs::path folder = Made(variable, fallback, error);
+    if (error) Debug::Log("Folders: cannot make ", folder.string(), " (", error.message(), ")");
     return folder;
 }
 
@@ -44,5 +49,7 @@ fs::path Made(const char* variable, const fs::path& fallback) {
 fs::path UserFolders::Data() { return Made("XDG_DATA_HOME", HomeFolder() / ".local" / "share"); }
 
 fs::path UserFolders::Cache() { return Made("XDG_CACHE_HOME", HomeFolder() / ".cache"); }
+
+fs::path UserFolders::Cache(std::error_code& error) { return Made("XDG_CACHE_HOME", HomeFolder() / ".cache", error); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -11,6 +12,8 @@ class UserFolders {
 public:
     static std::filesystem::path Data();   // $XDG_DATA_HOME/contrail, else ~/.local/share/contrail
     static std::filesystem::path Cache();  // $XDG_CACHE_HOME/contrail, else ~/.cache/contrail
+    // The same without the log line: error tells why the folder could not be made.
+    static std::filesystem::path Cache(std::error_code& error);
 };
 
 }  // namespace engine

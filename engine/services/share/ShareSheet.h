@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/services/share/ShareRequest.h"
+
+namespace engine {
+
+// The run's share sheet: shows a request to the player and finishes it with the outcome. One at
+// a time: a request shown while another is open finishes the open one as Cancelled.
+class ShareSheet {
+public:
+    virtual ~ShareSheet();
+    virtual void Show(const ShareRequest& request) = 0;
+
+    static ShareSheet* Current() { return current_; }  // nullptr outside a run
+    static void Use(ShareSheet* sheet) { current_ = sheet; }
+
+private:
+    static inline ShareSheet* current_ = nullptr;
+};
+
+}  // namespace engine
