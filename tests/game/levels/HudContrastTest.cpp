@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RgbImage.h"
 #include "game/combat/GameUI.h"
 #include "tests/support/TestWorld.h"
