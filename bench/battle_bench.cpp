@@ -1,16 +1,18 @@
 // A headless battle: the player, AI jets with guns and homing missiles, two gun emplacements and a
 // wave spawner topping the enemies up, for 60 s of simulated time at 60 frames a second. Reports the
-// mean and worst frame (logic and physics, one core) and the allocations made per frame once the
-// battle has settled. The argument is the number of AI jets.
+// mean and worst frame (logic and physics, one core; the worst also in the thread's own CPU time, which
+// a loaded machine's waits leave out) and the allocations made per frame once the battle has settled.
+// The argument is the number of AI jets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "engine/core/Describe.h"
 #include "engine/core/LogSink.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/GameManager.h"
 #include "game/flight/FlightSystem.h"
@@ -37,6 +39,12 @@ public:
     float angle = 0;
 };
 
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Takes the log's lines and keeps none.
 class Forgetful final : public engine::LogSink {
 public:
@@ -57,6 +65,7 @@ void Fight(benchmark::State& state, int jets) {
         const int frames = 60 * 60;
         double total = 0;
         double worst = 0;
+        double worstCpu = 0;  // the main thread's own time: a loaded machine's waits left out
         long allocations = 0;
         int counted = 0;
         int allocatingFrames = 0;  // settled frames that allocated at all
@@ -66,9 +75,11 @@ void Fight(benchmark::State& state, int jets) {
             testing_support::countedAllocations = 0;
             testing_support::countingAllocations = settled;
             const auto start = Clock::now();
+            const double cpuStart = ThreadMilliseconds();
             if (frame % 600 == 599) battle.weapons->SwitchWeapon();  // guns, then missiles, every ten seconds
             world.Step();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            worstCpu = std::max(worstCpu, ThreadMilliseconds() - cpuStart);
             testing_support::countingAllocations = false;
             if (settled) {
                 allocations += testing_support::countedAllocations;
@@ -81,6 +92,7 @@ void Fight(benchmark::State& state, int jets) {
         }
         state.counters["mean_ms"] = total / frames;
         state.counters["worst_ms"] = worst;
+        state.counters["worst_cpu_ms"] = worstCpu;
         state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocations) / counted : 0.0;
         state.counters["allocating_frames"] = counted ? static_cast<double>(allocatingFrames) / counted : 0.0;
         state.counters["allocs_worst_frame"] = mostInAFrame;
