@@ -124,7 +124,7 @@ std::shared_ptr<const Heightmap> Heightmap::Load(std::string_view name) {
     }
     std::string why;
     std::shared_ptr<const Heightmap> map = FromPgmFile(file, std::string(name), why);
-    if (!map) Debug::Log("Heightmap '", name, "' couldn't be loaded: ", paths.Display(file), ": ", why, "; flat ground instead");
+    if (!map) Debug::LogWarning("Heightmap '", name, "' couldn't be loaded: ", paths.Display(file), ": ", why, "; flat ground instead");
     std::lock_guard lock(cache.mutex);
     return cache.maps.emplace(key, std::move(map)).first->second;  // a failure is remembered: one line per file
 }

@@ -124,14 +124,14 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
 std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::filesystem::path& file, std::string name) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Debug::Log("Audio: cannot read the sound file ", file.string(), "; using a silent clip");
+        Debug::LogWarning("Audio: cannot read the sound file ", file.string(), "; using a silent clip");
         return Silent(std::move(name));
     }
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string why;
     std::optional<Decoded> decoded = DecodeWav(bytes, why);
     if (!decoded) {
-        Debug::Log("Audio: the sound file ", file.string(), " is unusable (", why, "); using a silent clip");
+        Debug::LogWarning("Audio: the sound file ", file.string(), " is unusable (", why, "); using a silent clip");
         return Silent(std::move(name));
     }
     return std::make_shared<AudioClip>(std::move(name), std::move(decoded->samples), decoded->channels,
@@ -140,7 +140,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::filesystem::path& f
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
     if (!AudioSystem::HasInstance()) {
-        Debug::Log("Audio: no audio system is running to load the sound '", name, "'; using a silent clip");
+        Debug::LogWarning("Audio: no audio system is running to load the sound '", name, "'; using a silent clip");
         return Silent(std::string(name));
     }
     return AudioSystem::Instance().clips().Get(name);

@@ -11,7 +11,7 @@ std::shared_ptr<AudioClip> ClipLibrary::Get(std::string_view name) {
     std::shared_ptr<AudioClip> clip;
     if (!ContentPaths::IsSafeName(name)) {
         // Names never reach outside content/.
-        Debug::Log("Audio: '", name, "' is not a valid sound name; using a silent clip");
+        Debug::LogWarning("Audio: '", name, "' is not a valid sound name; using a silent clip");
         clip = AudioClip::Silent(std::string(name));
     } else {
         clip = AudioClip::FromWavFile(FileOf(name), std::string(name));

@@ -31,7 +31,7 @@ std::shared_ptr<Texture> ImageFile::LoadTexture(const std::filesystem::path& fil
     stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
     if (!data) {
         const char* reason = std::filesystem::exists(file) ? stbi_failure_reason() : "no such file";
-        Debug::Log("Texture '" + file.string() + "' couldn't be loaded: " + (reason ? reason : "unreadable") +
+        Debug::LogWarning("Texture '" + file.string() + "' couldn't be loaded: " + (reason ? reason : "unreadable") +
                    "; drawing magenta");
         auto magenta = Magenta();
         magenta->name = file.string();
@@ -58,7 +58,7 @@ bool ImageFile::WritePng(const RgbImage& image, const std::filesystem::path& fil
     std::FILE* out = bytes.empty() ? nullptr : std::fopen(file.c_str(), "wb");
     const bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (out && std::fclose(out) != 0) return false;
-    if (!ok) Debug::Log("Couldn't write the picture '" + file.string() + "'");
+    if (!ok) Debug::LogError("Couldn't write the picture '" + file.string() + "'");
     return ok;
 }
 

@@ -123,7 +123,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(const std::string& name) {
     const std::filesystem::path file = safe ? paths_.Find("meshes/" + name + ".json") : std::filesystem::path();
     const std::string display = safe ? paths_.Display(file) : "content/meshes/" + name + ".json";
     auto fail = [&](const std::string& why) {
-        Debug::Log("Mesh '" + name + "' couldn't be loaded: " + display + ": " + why + "; drawing a magenta box");
+        Debug::LogWarning("Mesh '" + name + "' couldn't be loaded: " + display + ": " + why + "; drawing a magenta box");
         return missing_;
     };
     if (!safe) return fail("not a mesh name");
@@ -161,7 +161,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Composite(const std::vector<MeshPart>& 
     const std::string unknown = BuildParts(parts, *mesh);
     std::shared_ptr<const Mesh> result = mesh;
     if (!unknown.empty()) {
-        Debug::Log("Mesh parts name an unknown shape '" + unknown + "'; drawing a magenta box");
+        Debug::LogWarning("Mesh parts name an unknown shape '" + unknown + "'; drawing a magenta box");
         result = missing_;
     }
     composites_.emplace(keyScratch_, result);

@@ -42,7 +42,7 @@ Font::Font(std::string name, std::vector<unsigned char> data) : name_(std::move(
     if (data_.empty()) return;
     info_ = std::make_unique<Info>();
     if (!stbtt_InitFont(&info_->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-        Debug::Log("Font '", name_, "' is not a TrueType font; drawing magenta boxes instead");
+        Debug::LogWarning("Font '", name_, "' is not a TrueType font; drawing magenta boxes instead");
         data_.clear();
         info_.reset();
     }
@@ -59,7 +59,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> data;
     if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (data.empty()) Debug::Log("Font '", key, "' couldn't be read; drawing magenta boxes instead");
+    if (data.empty()) Debug::LogWarning("Font '", key, "' couldn't be read; drawing magenta boxes instead");
     auto font = std::make_shared<Font>(key, std::move(data));
     return fonts.emplace(key, std::move(font)).first->second;
 }

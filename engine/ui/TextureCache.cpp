@@ -53,7 +53,7 @@ std::shared_ptr<Texture> TextureCache::Load(std::string_view name) {
     if (safe) {
         texture = ImageFile::LoadTexture(file);
     } else {
-        Debug::Log("Texture '", name, "' is not a name under content/; drawing magenta instead");
+        Debug::LogWarning("Texture '", name, "' is not a name under content/; drawing magenta instead");
         texture = Magenta();
     }
     std::lock_guard lock(cache.mutex);

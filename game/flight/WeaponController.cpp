@@ -54,7 +54,7 @@ void WeaponController::LaunchWeapon() {
 void WeaponController::LaunchWeapon(int index) {
     CurrentWeapon = index;
     if (!GetCurrentWeapon()) {
-        engine::Debug::Log("WeaponController on '", name(), "': no weapon at index ", index, " of ",
+        engine::Debug::LogWarning("WeaponController on '", name(), "': no weapon at index ", index, " of ",
                            static_cast<int>(WeaponLists.size()));
         return;
     }

@@ -70,7 +70,7 @@ void LevelList::Start() {
         click->OnClick.AddListener({gameObject(), this, "Open", levels_[i]});
         Label(button, "Text", levels_[i], 36);
     }
-    if (levels_.empty()) Debug::Log("LevelList on '", name(), "': the build list holds no level");
+    if (levels_.empty()) Debug::LogWarning("LevelList on '", name(), "': the build list holds no level");
 }
 
 void LevelList::Open(std::string scene) { SceneManager::LoadScene(scene); }

@@ -34,7 +34,7 @@ fs::path Made(const char* variable, const fs::path& fallback) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
-        Debug::Log("Folders: cannot make ", folder.string(), " (", error ? error.message() : "not a folder", ")");
+        Debug::LogError("Folders: cannot make ", folder.string(), " (", error ? error.message() : "not a folder", ")");
     }
     return folder;
 }
