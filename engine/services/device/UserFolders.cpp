@@ -45,4 +45,6 @@ fs::path UserFolders::Data() { return Made("XDG_DATA_HOME", HomeFolder() / ".loc
 
 fs::path UserFolders::Cache() { return Made("XDG_CACHE_HOME", HomeFolder() / ".cache"); }
 
+fs::path UserFolders::State() { return Made("XDG_STATE_HOME", HomeFolder() / ".local" / "state"); }
+
 }  // namespace engine

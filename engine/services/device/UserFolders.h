@@ -11,6 +11,7 @@ class UserFolders {
 public:
     static std::filesystem::path Data();   // $XDG_DATA_HOME/contrail, else ~/.local/share/contrail
     static std::filesystem::path Cache();  // $XDG_CACHE_HOME/contrail, else ~/.cache/contrail
+    static std::filesystem::path State();  // $XDG_STATE_HOME/contrail, else ~/.local/state/contrail
 };
 
 }  // namespace engine
