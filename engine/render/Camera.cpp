@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Describe.h"
+#include "engine/core/Scratch.h"
 #include "engine/render/ComponentList.h"
 #include "engine/render/Screen.h"
 
@@ -34,9 +35,9 @@ void Camera::OnDisable() { List().Remove(slot_); }
 const std::vector<Camera*>& Camera::allCameras() { return List().items(); }
 
 Camera* Camera::main() {
-    static std::vector<GameObject*> tagged;  // reused: main() is called every frame
-    GameObject::FindGameObjectsWithTag("MainCamera", tagged);
-    for (GameObject* object : tagged) {
+    Scratch<GameObject*> tagged;  // main() is called every frame
+    GameObject::FindGameObjectsWithTag("MainCamera", *tagged);
+    for (GameObject* object : *tagged) {
         for (const auto& component : object->components()) {
             auto* camera = dynamic_cast<Camera*>(component.get());
             if (camera && camera->slot_ >= 0) return camera;
