@@ -48,7 +48,7 @@ double ThreadMilliseconds() {
 // Takes the log's lines and keeps none.
 class Forgetful final : public engine::LogSink {
 public:
-    void Write(std::string_view) override {}
+    void Write(engine::LogLevel, std::string_view) override {}
 };
 
 void Fight(benchmark::State& state, int jets) {

@@ -26,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/device/UserFolders.h"
 
 namespace engine {
 namespace {
@@ -60,6 +61,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     bool frameTimes = false;
     int samples = 4;
     bool bot = false;
+    bool verbose = false;
     cli.add_flag("--headless", headless, "Run without a window, stepping frames at 1/60 s");
     cli.add_option("--scene", scene, "Scene of the build list to open (default: build index 0)");
     cli.add_option("--seconds", seconds, "Seconds of play to run headless")->check(OptionChecks::Seconds());
@@ -76,6 +78,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         ->check(CLI::Range(0, 16));
     cli.add_flag("--frame-times", frameTimes, "Log the frame time, renderer time and draw calls each second");
     cli.add_flag("--bot", bot, "A bot flies the player's jet in every level; headless, the run ends back at the menu");
+    cli.add_flag("--verbose", verbose, "Show every log line in the terminal, not only warnings and errors");
     cli.set_version_flag("--version", VersionText(), "Print the version and exit");
     try {
         cli.parse(argc, argv);
@@ -95,12 +98,22 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     }
     if (cli.count("--prefs") == 0) prefsFile = PreferenceStore::DefaultPath().string();
 
-    StreamLogSink stderrSink = StreamLogSink::Stderr();
+    // The whole log goes to this run's file (the previous run's kept beside it); the terminal shows
+    // what needs a reader.
+    const std::filesystem::path logFile = UserFolders::State() / "contrail.log";
+    std::error_code noPreviousLog;
+    std::filesystem::rename(logFile, logFile.string() + ".1", noPreviousLog);
+    StreamLogSink fileSink(logFile.string());
+    StreamLogSink stderrSink = StreamLogSink::Stderr(verbose ? LogLevel::Info : LogLevel::Warning);
     Debug::AddSink(&stderrSink);
+    if (fileSink.IsOpen()) Debug::AddSink(&fileSink);
     struct SinkGuard {
-        LogSink* sink;
-        ~SinkGuard() { Debug::RemoveSink(sink); }
-    } sinkGuard{&stderrSink};
+        LogSink* sinks[2];
+        ~SinkGuard() {
+            for (LogSink* sink : sinks) Debug::RemoveSink(sink);
+        }
+    } sinkGuard{{&stderrSink, &fileSink}};
+    if (!fileSink.IsOpen()) Debug::LogWarning("Log: cannot write ", logFile.string(), "; the log goes to the terminal only");
 
     RegisterEngineTypes();
     if (registerGameTypes) registerGameTypes();

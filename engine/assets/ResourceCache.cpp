@@ -36,14 +36,14 @@ ResourceCache::Entry ResourceCache::Make(const Kind& kind, std::string_view name
     std::string why;
     const std::optional<std::filesystem::path> file = paths_.Locate(name, why);
     if (!file) {
-        Debug::Log(kind.name, " '", name, "' couldn't be loaded: ", why, "; ", kind.standIn);
+        Debug::LogWarning(kind.name, " '", name, "' couldn't be loaded: ", why, "; ", kind.standIn);
         return kind.standInEntry();
     }
     return kind.load(ResourceFile{name, *file, paths_.Display(*file)});
 }
 
 void ResourceCache::NoCache(const Kind& kind, std::string_view name) {
-    Debug::Log(kind.name, " '", name, "' couldn't be loaded: no content folder is in use; ", kind.standIn);
+    Debug::LogWarning(kind.name, " '", name, "' couldn't be loaded: no content folder is in use; ", kind.standIn);
 }
 
 std::size_t ResourceCache::size() const {

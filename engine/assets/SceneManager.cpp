@@ -32,7 +32,7 @@ void CollectPrefabNames(const nlohmann::json& json, std::set<std::string>& out) 
 SceneManager::SceneManager(Engine& engine, ContentPaths paths)
     : engine_(engine), paths_(paths), buildList_(BuildList::Load(paths)), prefabs_(paths) {
     if (instance_) {
-        Debug::Log("A second SceneManager was created while one is running");
+        Debug::LogError("A second SceneManager was created while one is running");
         std::abort();
     }
     instance_ = this;
@@ -49,7 +49,7 @@ SceneManager::~SceneManager() {
 
 SceneManager& SceneManager::Instance() {
     if (!instance_) {
-        Debug::Log("No SceneManager is running");
+        Debug::LogError("No SceneManager is running");
         std::abort();
     }
     return *instance_;
@@ -57,7 +57,7 @@ SceneManager& SceneManager::Instance() {
 
 void SceneManager::Fail(const std::string& message) {
     lastError_ = message;
-    Debug::Log(message);
+    Debug::LogError(message);
 }
 
 std::optional<SceneManager::Request> SceneManager::Resolve(std::string_view name) {

@@ -224,7 +224,7 @@ void SceneReader::ReadFields(const Json& json, Component& component, bool allowR
         if (allowReserved && key == "enabled") {
             bool enabled = true;
             FieldCodec<bool>::Read(it.value(), enabled, *this);
-            if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->SetEnabled(enabled);
+            if (auto* behaviour = Behaviour::Of(component)) behaviour->SetEnabled(enabled);
             continue;
         }
         const FieldInfo* field = info.FindField(key);

@@ -119,12 +119,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::filesystem::path& f
     std::vector<unsigned char> bytes;
     std::string why;
     if (!FileBytes::Read(file, kMaxFileBytes, bytes, why)) {
-        Debug::Log("Audio: cannot read the sound file ", file.string(), " (", why, "); using a silent clip");
+        Debug::LogWarning("Audio: cannot read the sound file ", file.string(), " (", why, "); using a silent clip");
         return Silent(std::move(name));
     }
     std::shared_ptr<AudioClip> clip = FromWavBytes(bytes, name, why);
     if (!clip) {
-        Debug::Log("Audio: the sound file ", file.string(), " is unusable (", why, "); using a silent clip");
+        Debug::LogWarning("Audio: the sound file ", file.string(), " is unusable (", why, "); using a silent clip");
         return Silent(std::move(name));
     }
     return clip;

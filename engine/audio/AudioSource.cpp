@@ -41,7 +41,7 @@ void AudioSource::OnDisable() {
 bool AudioSource::CanPlay(const char* what) const {
     if (!AudioSystem::HasInstance()) return false;
     if (!isActiveAndEnabled()) {
-        Debug::Log("AudioSource.", what, ": '", name(), "' is disabled or inactive; nothing plays");
+        Debug::LogWarning("AudioSource.", what, ": '", name(), "' is disabled or inactive; nothing plays");
         return false;
     }
     return true;

@@ -25,7 +25,7 @@ AudioSystem::AudioSystem(Engine& engine, Output output) : engine_(engine) {
             Debug::Log("Audio: OpenAL on \"", openAl->deviceName(), "\"");
             backend_ = std::move(openAl);
         } else {
-            Debug::Log("Audio: no sound device opened (", why, "); using the null back-end: nothing is heard");
+            Debug::LogWarning("Audio: no sound device opened (", why, "); using the null back-end: nothing is heard");
         }
     }
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
@@ -44,7 +44,7 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem& AudioSystem::Instance() {
     if (!instance_) {
-        Debug::Log("No AudioSystem is running");
+        Debug::LogError("No AudioSystem is running");
         std::abort();
     }
     return *instance_;
@@ -69,7 +69,7 @@ void AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<AudioCli
     if (!clip) return;
     if (!oneShot) StopVoices(source, false);
     if (static_cast<int>(voices_.size()) >= kMaxVoices) {
-        if (!saidFull_) Debug::Log("Audio: ", kMaxVoices, " voices are playing; further sounds are dropped");
+        if (!saidFull_) Debug::LogWarning("Audio: ", kMaxVoices, " voices are playing; further sounds are dropped");
         saidFull_ = true;
         return;
     }

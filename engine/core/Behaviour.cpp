@@ -21,7 +21,7 @@ void Behaviour::Invoke(std::string_view method, float seconds) { InvokeRepeating
 void Behaviour::InvokeRepeating(std::string_view method, float seconds, float repeatRate) {
     const MethodInfo* info = type().FindMethod(method);
     if (!info || info->parameter) {
-        Debug::Log("Trying to Invoke method: ", type().name(), ".", method, " couldn't be called.");
+        Debug::LogWarning("Trying to Invoke method: ", type().name(), ".", method, " couldn't be called.");
         return;
     }
     if (!gameObject()->isLive()) return;
@@ -47,7 +47,7 @@ bool Behaviour::IsInvoking() const { return Engine::Current().world().scheduler(
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!gameObject()->activeInHierarchy()) {
-        Debug::Log("Routine couldn't be started because the game object '", name(), "' is inactive!");
+        Debug::LogWarning("Routine couldn't be started because the game object '", name(), "' is inactive!");
         return {};
     }
     return Engine::Current().world().scheduler().Start(*this, std::move(routine));
@@ -56,7 +56,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 void Behaviour::StartRoutine(std::string_view method) {
     const MethodInfo* info = type().FindMethod(method);
     if (!info) {
-        Debug::Log("Routine '", method, "' couldn't be started: ", type().name(), " has no such method");
+        Debug::LogWarning("Routine '", method, "' couldn't be started: ", type().name(), " has no such method");
         return;
     }
     info->Call(static_cast<Component*>(this), {});

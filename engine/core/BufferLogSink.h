@@ -8,18 +8,24 @@
 
 namespace engine {
 
-// Keeps every line in memory, for tests and bots to read back.
+// Keeps every line and its level in memory, for tests and bots to read back.
 class BufferLogSink : public LogSink {
 public:
-    void Write(std::string_view line) override;
+    void Write(LogLevel level, std::string_view line) override;
 
     const std::vector<std::string>& Lines() const { return lines_; }
+    const std::vector<LogLevel>& Levels() const { return levels_; }  // Levels()[i] is Lines()[i]'s
+    std::vector<std::string> LinesAtLeast(LogLevel level) const;
     bool Contains(std::string_view text) const;  // some line contains text
     int Count(std::string_view text) const;      // lines containing text
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        lines_.clear();
+        levels_.clear();
+    }
 
 private:
     std::vector<std::string> lines_;
+    std::vector<LogLevel> levels_;
 };
 
 }  // namespace engine

@@ -59,14 +59,29 @@ Debug::LineStream::~LineStream() {
     }
 }
 
-void Debug::Log(std::string_view line) {
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Debug::Log(std::string_view line) { Write(LogLevel::Info, line); }
+
+void Debug::LogWarning(std::string_view line) { Write(LogLevel::Warning, line); }
+
+void Debug::LogError(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Debug::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(SinkMutex());
     auto& sinks = Sinks();
     if (sinks.empty()) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         return;
     }
-    for (LogSink* sink : sinks) sink->Write(line);
+    for (LogSink* sink : sinks) sink->Write(level, line);
 }
 
 void Debug::AddSink(LogSink* sink) {

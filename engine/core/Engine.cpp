@@ -9,7 +9,7 @@ namespace engine {
 
 Engine::Engine() {
     if (current_) {
-        Debug::Log("A second Engine was created while one is running");
+        Debug::LogError("A second Engine was created while one is running");
         std::abort();
     }
     current_ = this;
@@ -23,7 +23,7 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     if (!current_) {
-        Debug::Log("No Engine is running");
+        Debug::LogError("No Engine is running");
         std::abort();
     }
     return *current_;

@@ -59,7 +59,7 @@ void Event::Invoke() const {
         const MethodInfo* method = nullptr;
         if (Component* receiver = FindReceiver(listener, &method)) {
             if (!CallWith(*method, *receiver, listener.argument)) {
-                Debug::Log("Event listener ", listener.method, " on '", object->name(), "' takes ",
+                Debug::LogWarning("Event listener ", listener.method, " on '", object->name(), "' takes ",
                            method->parameterTypeName, ", not ", ArgumentTypeName(listener.argument));
             }
         } else if (!listener.NamesComponent() && listener.method == "SetActive" &&

@@ -56,7 +56,7 @@ Component* GameObject::AddComponent(const TypeInfoBase& type) {
     // Room to keep it as a spare when this copy is recycled (allocating here, not then).
     if (component) TemplatePool::ReserveSpare(*this);
     if (!component) {
-        Debug::Log("AddComponent: '", type.name(), "' is not a component type that can be created");
+        Debug::LogWarning("AddComponent: '", type.name(), "' is not a component type that can be created");
         return nullptr;
     }
     return Attach(std::unique_ptr<Component>(component), type, type.callbacks());
@@ -86,7 +86,7 @@ void GameObject::SendMessageArgument(Name method, Argument arg) const {
         const MethodInfo* info = component->type_->FindMethod(method);
         if (!info) continue;
         if (!info->Call(component, arg)) {
-            Debug::Log("SendMessage ", method.str(), " has a wrong argument for ", component->type_->name(), " on '",
+            Debug::LogWarning("SendMessage ", method.str(), " has a wrong argument for ", component->type_->name(), " on '",
                        name_, "': it takes ", info->parameterTypeName);
         }
     }

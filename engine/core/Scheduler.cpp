@@ -38,9 +38,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Debug::Log("Routine stopped by an exception: ", e.what());
+        Debug::LogError("Routine stopped by an exception: ", e.what());
     } catch (...) {
-        Debug::Log("Routine stopped by an exception");
+        Debug::LogError("Routine stopped by an exception");
     }
 }
 

@@ -2,11 +2,13 @@
 
 namespace engine {
 
-StreamLogSink StreamLogSink::Stderr() { return StreamLogSink(stderr, false); }
+StreamLogSink StreamLogSink::Stderr(LogLevel least) { return StreamLogSink(stderr, false, least); }
 
-StreamLogSink::StreamLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")), owned_(true) {}
+StreamLogSink::StreamLogSink(const std::string& path, LogLevel least)
+    : file_(std::fopen(path.c_str(), "a")), owned_(true), least_(least) {}
 
-StreamLogSink::StreamLogSink(StreamLogSink&& other) noexcept : file_(other.file_), owned_(other.owned_) {
+StreamLogSink::StreamLogSink(StreamLogSink&& other) noexcept
+    : file_(other.file_), owned_(other.owned_), least_(other.least_) {
     other.file_ = nullptr;
     other.owned_ = false;
 }
@@ -15,8 +17,8 @@ StreamLogSink::~StreamLogSink() {
     if (owned_ && file_) std::fclose(file_);
 }
 
-void StreamLogSink::Write(std::string_view line) {
-    if (!file_) return;
+void StreamLogSink::Write(LogLevel level, std::string_view line) {
+    if (!file_ || level < least_) return;
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
     std::fflush(file_);

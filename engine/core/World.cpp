@@ -263,12 +263,12 @@ void World::RunList(ListKind kind) {
 void World::Destroy(Object* target, float delay) {
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         if (!object->world_) {
-            Debug::Log("Destroying a prefab or staged object is not allowed: '", object->name(), "'");
+            Debug::LogWarning("Destroying a prefab or staged object is not allowed: '", object->name(), "'");
             return;
         }
     } else if (auto* component = dynamic_cast<Component*>(target)) {
         if (dynamic_cast<Transform*>(component)) {
-            Debug::Log("Can't destroy the Transform of '", component->name(), "'; destroy the object instead");
+            Debug::LogWarning("Can't destroy the Transform of '", component->name(), "'; destroy the object instead");
             return;
         }
         if (!component->gameObject()->world_) return;
@@ -534,7 +534,7 @@ void World::CloneTree(const GameObject& source, CloneContext& context, std::vect
         const auto& component = source.components_[i];
         Component* made = revival ? revival->Build(*copy, i) : component->type_->CreateComponent();
         if (!made) {
-            Debug::Log("Instantiate: '", component->type_->name(), "' cannot be created, skipped on '", source.name_,
+            Debug::LogWarning("Instantiate: '", component->type_->name(), "' cannot be created, skipped on '", source.name_,
                        "'");
             continue;
         }

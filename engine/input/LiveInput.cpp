@@ -157,7 +157,7 @@ LiveInput::LiveInput() {
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
         OpenAccelerometer();
     } else {
-        Debug::Log("Input: no gamepads or sensors (", SDL_GetError(), ")");
+        Debug::LogWarning("Input: no gamepads or sensors (", SDL_GetError(), ")");
     }
 }
 
@@ -325,7 +325,7 @@ void LiveInput::OpenController(int deviceIndex) {
         controllers_.push_back(c);
         Debug::Log("Input: gamepad connected: ", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
     } else {
-        Debug::Log("Input: a gamepad could not be opened (", SDL_GetError(), ")");
+        Debug::LogWarning("Input: a gamepad could not be opened (", SDL_GetError(), ")");
     }
 }
 

@@ -16,7 +16,7 @@ void ScriptedInput::Collect(RawInput&) {}
 RawInput* ScriptedInput::Target(const char* call) {
     InputSystem* system = InputSystem::Current();
     if (!system || system->source() != InputSystem::Source::Scripted) {
-        Debug::Log("ScriptedInput.", call, ": the run does not read scripted input; ignored");
+        Debug::LogWarning("ScriptedInput.", call, ": the run does not read scripted input; ignored");
         return nullptr;
     }
     return &system->raw();

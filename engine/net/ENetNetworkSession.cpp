@@ -287,7 +287,7 @@ void ENetNetworkSession::SendRpc(NetworkView& view, Name method, RpcTarget targe
     std::optional<net::Value> value = ToValue(argument);
     std::string name(method.str());
     if (!value || !net::ValidName(name, net::kMaxMethodName)) {
-        Debug::Log("Network: the call ", name, " on view ", view.viewID, " cannot go on the wire");
+        Debug::LogWarning("Network: the call ", name, " on view ", view.viewID, " cannot go on the wire");
         return;
     }
     Send(net::Rpc{view.viewID, target == RpcTarget::All ? net::Target::All : net::Target::Others, std::move(name),

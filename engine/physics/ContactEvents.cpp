@@ -246,7 +246,7 @@ void CallBehaviours(const Targets& targets, F&& call) {
         GameObject* object = ref.get();
         if (!object || !object->activeInHierarchy() || object->IsDestroyPending()) continue;
         for (std::size_t i = 0; i < object->components().size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components()[i].get());
+            auto* behaviour = Behaviour::Of(*object->components()[i]);
             if (behaviour && !call(*behaviour)) return;
             if (!ref) return;
         }

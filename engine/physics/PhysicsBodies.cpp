@@ -210,7 +210,7 @@ void PhysicsBodies::Place(Collider& collider) {
     BodyState* body = FindBodyOf(collider);
     ColliderShape shape = collider.BuildShape(state->scale);
     auto fail = [&](const std::string& problem) {
-        Debug::Log(TypeNameOf(collider), " on '", collider.name(), "': ", problem, "; left out of the simulation");
+        Debug::LogWarning(TypeNameOf(collider), " on '", collider.name(), "': ", problem, "; left out of the simulation");
         state->failed = true;
         contacts_.DeliverExits(exits);
     };
@@ -406,7 +406,7 @@ void PhysicsBodies::ApplyBodyFields(BodyState& body) {
 }
 
 void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
-    Debug::Log("Rigidbody on '", body.name(), "': the ", problem, "; left out of the simulation");
+    Debug::LogWarning("Rigidbody on '", body.name(), "': the ", problem, "; left out of the simulation");
     BodyState* state = body.state_;
     if (!state) return;
     state->rejected = true;

@@ -43,7 +43,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(To(gravity_));
     world_->setForceUpdateAllAabbs(false);  // static objects are updated when they move
-    if (instance_) Debug::Log("A second PhysicsSystem was created; the newest one answers queries");
+    if (instance_) Debug::LogWarning("A second PhysicsSystem was created; the newest one answers queries");
     instance_ = this;
     engine_.AddSystem(this);
 }
@@ -204,7 +204,7 @@ bool PhysicsSystem::IsIgnored(const Collider* a, const Collider* b) const { retu
 
 void PhysicsSystem::SetGravity(const Vector3& value) {
     if (!bullet::IsFinite(value)) {
-        Debug::Log("Physics.gravity: (", value.x, ", ", value.y, ", ", value.z, ") is not a number; unchanged");
+        Debug::LogWarning("Physics.gravity: (", value.x, ", ", value.y, ", ", value.z, ") is not a number; unchanged");
         return;
     }
     gravity_ = value;

@@ -332,11 +332,11 @@ void PreferenceStore::Open() {
         fs::path aside;
         std::string failure;
         if (!MoveAside(file_, aside, failure)) {
-            Debug::Log("Preferences: ", Quoted(file_), " is damaged (", attempt.reason,
+            Debug::LogWarning("Preferences: ", Quoted(file_), " is damaged (", attempt.reason,
                        ") and could not be moved aside (", failure, "); keeping preferences in memory only");
             return;
         }
-        Debug::Log("Preferences: ", Quoted(file_), " was damaged (", attempt.reason, "); moved it aside to ",
+        Debug::LogWarning("Preferences: ", Quoted(file_), " was damaged (", attempt.reason, "); moved it aside to ",
                    Quoted(aside), " and started from defaults");
         attempt = OpenChecked(file_);
     }
@@ -345,7 +345,7 @@ void PreferenceStore::Open() {
         // Out of reach for writing is not lost: the player's progress is read, and this run's changes stay in memory.
         Attempt readOnly = OpenReadOnly(file_);
         if (readOnly.trouble == Trouble::None) {
-            Debug::Log("Preferences: cannot write ", Quoted(file_), " (", attempt.reason,
+            Debug::LogWarning("Preferences: cannot write ", Quoted(file_), " (", attempt.reason,
                        "); read its values and keeping changes in memory only");
             attempt = std::move(readOnly);
             attempt.trouble = Trouble::Unusable;
@@ -354,12 +354,12 @@ void PreferenceStore::Open() {
     }
     if (attempt.trouble != Trouble::None) {
         if (!attempt.reason.empty()) {
-            Debug::Log("Preferences: cannot use ", Quoted(file_), " (", attempt.reason,
+            Debug::LogWarning("Preferences: cannot use ", Quoted(file_), " (", attempt.reason,
                        "); keeping preferences in memory only");
         }
     } else if (sqlite3_prepare_v3(attempt.db, UpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
                SQLITE_OK) {
-        Debug::Log("Preferences: cannot use ", Quoted(file_), " (", sqlite3_errmsg(attempt.db),
+        Debug::LogError("Preferences: cannot use ", Quoted(file_), " (", sqlite3_errmsg(attempt.db),
                    "); keeping preferences in memory only");
         sqlite3_close_v2(attempt.db);
     } else {
@@ -367,7 +367,7 @@ void PreferenceStore::Open() {
     }
     for (auto& [key, value] : attempt.rows) values_.insert_or_assign(std::move(key), std::move(value));
     if (attempt.skippedRows > 0) {
-        Debug::Log("Preferences: ignored ", attempt.skippedRows, " unreadable values in ", Quoted(file_));
+        Debug::LogWarning("Preferences: ignored ", attempt.skippedRows, " unreadable values in ", Quoted(file_));
     }
 }
 
@@ -414,7 +414,7 @@ void PreferenceStore::Set(std::string_view key, Value value) {
         return;
     }
     unwritten_.insert(found->first);
-    Debug::Log("Preferences: could not write \"", found->first, "\" to ", Quoted(file_), " (", failure,
+    Debug::LogError("Preferences: could not write \"", found->first, "\" to ", Quoted(file_), " (", failure,
                "); the value is kept in memory and retried at the next save");
 }
 
@@ -443,13 +443,13 @@ void PreferenceStore::Save() {
         key = WriteThrough(*key, values_.find(*key)->second, failure) ? unwritten_.erase(key) : std::next(key);
     }
     if (!unwritten_.empty()) {
-        Debug::Log("Preferences: ", unwritten_.size(), " values still could not be written to ", Quoted(file_), " (",
+        Debug::LogError("Preferences: ", unwritten_.size(), " values still could not be written to ", Quoted(file_), " (",
                    failure, ")");
     }
     // Copies the WAL into the database and syncs both; with synchronous=NORMAL this is the step that survives power
     // loss.
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
-        Debug::Log("Preferences: could not save ", Quoted(file_), " to disk (", sqlite3_errmsg(db_), ")");
+        Debug::LogError("Preferences: could not save ", Quoted(file_), " to disk (", sqlite3_errmsg(db_), ")");
     }
 }
 

@@ -24,9 +24,9 @@ void Camera::OnDisable() { Unlist(); }
 const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
 
 Camera* Camera::main() {
-    static std::vector<GameObject*> tagged;  // reused: main() is called every frame
-    GameObject::FindGameObjectsWithTag("MainCamera", tagged);
-    for (GameObject* object : tagged) {
+    Scratch<GameObject*> tagged;  // main() is called every frame
+    GameObject::FindGameObjectsWithTag("MainCamera", *tagged);
+    for (GameObject* object : *tagged) {
         for (const auto& component : object->components()) {
             auto* camera = dynamic_cast<Camera*>(component.get());
             if (camera && camera->listed()) return camera;

@@ -68,7 +68,7 @@ std::shared_ptr<Texture> ImageFile::LoadTexture(const std::filesystem::path& fil
     int width = 0, height = 0;
     if (!FileBytes::Read(file, kMaxFileBytes, bytes, why) ||
         !DecodePng(bytes.data(), bytes.size(), 4, width, height, rgba, why)) {
-        Debug::Log("Texture '" + file.string() + "' couldn't be loaded: " + why + "; drawing magenta");
+        Debug::LogWarning("Texture '" + file.string() + "' couldn't be loaded: " + why + "; drawing magenta");
         auto magenta = Magenta();
         magenta->name = file.string();
         return magenta;
@@ -93,7 +93,7 @@ bool ImageFile::WritePng(const RgbImage& image, const std::filesystem::path& fil
     std::FILE* out = bytes.empty() ? nullptr : std::fopen(file.c_str(), "wb");
     const bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (out && std::fclose(out) != 0) return false;
-    if (!ok) Debug::Log("Couldn't write the picture '" + file.string() + "'");
+    if (!ok) Debug::LogError("Couldn't write the picture '" + file.string() + "'");
     return ok;
 }
 

@@ -84,14 +84,14 @@ std::shared_ptr<const Mesh> ResourceLoader<const Mesh>::Builtin(std::string_view
 
 std::shared_ptr<const Mesh> ResourceLoader<const Mesh>::Load(const ResourceFile& file) {
     auto fail = [&](const std::string& why) {
-        Debug::Log(kKind, " '", file.name, "' couldn't be loaded: ", file.display, ": ", why, "; ", kStandIn);
+        Debug::LogWarning(kKind, " '", file.name, "' couldn't be loaded: ", file.display, ": ", why, "; ", kStandIn);
         return StandIn();
     };
     nlohmann::json doc;
     try {
         doc = JsonFile::Read(file.path, file.display);
     } catch (const LoadError& e) {
-        Debug::Log(kKind, " '", file.name, "' couldn't be loaded: ", e.what(), "; ", kStandIn);
+        Debug::LogWarning(kKind, " '", file.name, "' couldn't be loaded: ", e.what(), "; ", kStandIn);
         return StandIn();
     }
     if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array())

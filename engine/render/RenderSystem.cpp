@@ -59,12 +59,12 @@ RenderSystem::RenderSystem(const Options& options)
         backend_ = OffscreenBackend::Create(options.width, options.height, options.samples, error);
     }
     if (!backend_ && options.backend != RenderBackendKind::Null) {
-        Debug::Log(std::string("Rendering: no ") + KindName(options.backend) + " (" + error + "); drawing nothing");
+        Debug::LogWarning(std::string("Rendering: no ") + KindName(options.backend) + " (" + error + "); drawing nothing");
     }
     if (backend_) {
         renderer_ = std::make_unique<GLRenderer>(backend_->IsEmbedded());
         if (!renderer_->ok()) {
-            Debug::Log("Rendering: " + renderer_->error() + "; drawing nothing");
+            Debug::LogWarning("Rendering: " + renderer_->error() + "; drawing nothing");
             renderer_.reset();
             backend_.reset();
         }
@@ -182,7 +182,7 @@ bool RenderSystem::WriteScreenshotIfPending() {
     if (screenshotFile_.empty()) return false;
     const std::filesystem::path file = std::move(screenshotFile_);
     screenshotFile_.clear();
-    if (!renderer_) Debug::Log("Rendering: no picture to capture for '" + file.string() + "' (null renderer)");
+    if (!renderer_) Debug::LogWarning("Rendering: no picture to capture for '" + file.string() + "' (null renderer)");
     return WritePng(file);
 }
 

@@ -67,12 +67,12 @@ Font::Font(std::string name, std::vector<unsigned char> data, const std::string&
     if (name_ != kDefaultFile) {
         std::string ignored;
         if (FileBytes::Read(kDefaultFile, kMaxFileBytes, data_, ignored) && OpenFace()) {
-            Debug::Log("Font '", name_, "' couldn't be loaded (", reason, "); drawing with DejaVu Sans instead");
+            Debug::LogWarning("Font '", name_, "' couldn't be loaded (", reason, "); drawing with DejaVu Sans instead");
             return;
         }
     }
     data_.clear();
-    Debug::Log("Font '", name_, "' couldn't be loaded (", reason, "); drawing magenta boxes instead");
+    Debug::LogWarning("Font '", name_, "' couldn't be loaded (", reason, "); drawing magenta boxes instead");
 }
 
 // A font's atlases end with it; another texture may later take an atlas's address.

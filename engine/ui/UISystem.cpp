@@ -197,7 +197,7 @@ bool UISystem::FiltersAccept(const Graphic& graphic, const Vector2& screenPoint)
         for (const auto& component : t->gameObject()->components()) {
             const auto* filter = dynamic_cast<const RaycastFilter*>(component.get());
             if (!filter) continue;
-            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+            if (const auto* behaviour = Behaviour::Of(*component);
                 behaviour && !behaviour->enabled()) {
                 continue;
             }

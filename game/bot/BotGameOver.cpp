@@ -13,7 +13,7 @@ void BotGameOver::Describe(engine::TypeInfo<BotGameOver>& t) { t.Field("ReadSeco
 void BotGameOver::Start() {
     manager_ = GetComponent<GameManager>();
     if (!manager_ || !manager_->GameOverPop) {
-        engine::Debug::Log("BotGameOver on '", name(),
+        engine::Debug::LogWarning("BotGameOver on '", name(),
                            "': no GameManager with a GameOverPop on its object; it presses nothing");
     }
 }
@@ -42,7 +42,7 @@ void BotGameOver::Update() {
     engine::Button* button = PanelButton();
     const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect || !rect->laidOut()) {
-        engine::Debug::Log("BotGameOver on '", name(), "': the game-over panel has no laid-out Restart or Menu button");
+        engine::Debug::LogWarning("BotGameOver on '", name(), "': the game-over panel has no laid-out Restart or Menu button");
         return;
     }
     engine::Vector2 c[4];

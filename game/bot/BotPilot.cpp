@@ -130,7 +130,7 @@ void BotPilot::Start() {
     health_ = GetComponent<DamageManager>();
     body_ = GetComponent<engine::Rigidbody>();
     if (!controls_ || !flight_) {
-        engine::Debug::Log("BotPilot on '", name(),
+        engine::Debug::LogWarning("BotPilot on '", name(),
                            "': no PlayerController and FlightSystem on its object; it flies nothing");
     }
     random_ = Seed != 0 ? static_cast<std::uint32_t>(Seed) : 1u;
@@ -154,7 +154,7 @@ void BotPilot::FindScenePieces() {
         }
     }
     if (!bound_) {
-        engine::Debug::Log(
+        engine::Debug::LogWarning(
             "BotPilot on '", name(),
             "': no flight area (an object tagged \"Bound\" with a box or sphere collider); it flies without one");
     }
@@ -198,7 +198,7 @@ void BotPilot::PlaceFingers() {
         for (const Vector2& p : candidates) {
             if (clear(p, margin)) return p;
         }
-        engine::Debug::Log("BotPilot on '", name(), "': every place for the ", what, " finger lies on a button");
+        engine::Debug::LogWarning("BotPilot on '", name(), "': every place for the ", what, " finger lies on a button");
         return *candidates.begin();
     };
     // The steering finger stays above the throttle strip (50 px) and below the top strip (100 px).

@@ -11,7 +11,7 @@ void BunkerCount::Describe(engine::TypeInfo<BunkerCount>& t) {
 
 void BunkerCount::Start() {
     if (!Label) Label = GetComponent<engine::Text>();
-    if (!Label) engine::Debug::Log("BunkerCount on '", name(), "': no Text to show the count in");
+    if (!Label) engine::Debug::LogWarning("BunkerCount on '", name(), "': no Text to show the count in");
     text_.reserve(32);
 }
 

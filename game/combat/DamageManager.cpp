@@ -18,7 +18,7 @@ namespace {
 void SwitchOnFirstChild(GameObject& object) {
     const auto& children = object.transform()->children();
     if (children.empty()) {
-        Debug::Log("DamageManager on '", object.name(), "': no child to show as the destroyed state");
+        Debug::LogWarning("DamageManager on '", object.name(), "': no child to show as the destroyed state");
         return;
     }
     children.front()->gameObject()->SetActive(true);
@@ -70,7 +70,7 @@ void DamageManager::ApplyDamage(DamagePackage dm) {
 
 void DamageManager::MP_ApplyDamage(DamagePackage dm) {
     if (!view) {
-        Debug::Log("DamageManager on '", name(), "': no NetworkView, so the networked damage is dropped");
+        Debug::LogWarning("DamageManager on '", name(), "': no NetworkView, so the networked damage is dropped");
         return;
     }
     view->RPC("RPC_ApplyDamage", engine::RpcTarget::All, dm);
@@ -96,7 +96,7 @@ void DamageManager::Dead() {
     }
 
     MissionInfo* mission = MissionInfo::instance.get();
-    if (!mission) Debug::Log("DamageManager on '", name(), "': no MissionInfo in the level; the object is removed");
+    if (!mission) Debug::LogWarning("DamageManager on '", name(), "': no MissionInfo in the level; the object is removed");
     if (!mission || mission->mission != MissionInfo::Mission::Invasion) {
         if (self->name() == "Carrier") {
             SwitchOnFirstChild(*self);
@@ -107,7 +107,7 @@ void DamageManager::Dead() {
     }
 
     if (self->name() == "Bunker") {
-        if (!Arrow) Debug::Log("DamageManager on 'Bunker': no Arrow set; the bunker is removed uncounted");
+        if (!Arrow) Debug::LogWarning("DamageManager on 'Bunker': no Arrow set; the bunker is removed uncounted");
         if (Arrow && Arrow->activeInHierarchy()) {
             Debug::Log("BunkerDestroyCount++");
             SwitchOnFirstChild(*self);

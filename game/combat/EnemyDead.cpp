@@ -16,7 +16,7 @@ void EnemyDead::OnDead(engine::GameObject* killer) {
     if (!killer || !killer->GetComponent<PlayerManager>()) return;
     GameManager* manager = FindObjectOfType<GameManager>();
     if (!manager) {
-        engine::Debug::Log("EnemyDead on '", name(), "': no GameManager in the level; the kill is not counted");
+        engine::Debug::LogWarning("EnemyDead on '", name(), "': no GameManager in the level; the kill is not counted");
         return;
     }
     manager->AddScore(ScoreAdd);

@@ -40,7 +40,7 @@ void FlightOnHit::Start() {
     DM = GetComponent<DamageManager>();
     view = GetComponent<engine::NetworkView>();
     if (!MissionInfo::instance) {
-        Debug::Log("FlightOnHit on '", name(),
+        Debug::LogWarning("FlightOnHit on '", name(),
                    "': no MissionInfo in the level; crashes count as local and the "
                    "flight area shows no warning");
     }
@@ -76,7 +76,7 @@ void FlightOnHit::Hit() {
 
 void FlightOnHit::MP_Hit() {
     if (!view) {
-        Debug::Log("FlightOnHit on '", name(), "': no NetworkView, so the networked hit is dropped");
+        Debug::LogWarning("FlightOnHit on '", name(), "': no NetworkView, so the networked hit is dropped");
         return;
     }
     view->RPC("RPC_Hit", engine::RpcTarget::All);
@@ -87,7 +87,7 @@ void FlightOnHit::RPC_Hit() {
     Debug::Log("RPC Hit ", name());
     PlayHitSound();
     if (!DM) {
-        Debug::Log("FlightOnHit on '", name(), "': no DamageManager to take the networked hit");
+        Debug::LogWarning("FlightOnHit on '", name(), "': no DamageManager to take the networked hit");
         return;
     }
     DM->MP_ApplyDamage(DamagePackage{Damage, gameObject()});
@@ -114,7 +114,7 @@ void FlightOnHit::OnTriggerEnter(engine::Collider& other) {
         if (mission) {
             mission->ResetFuel();
         } else {
-            Debug::Log("FlightOnHit on '", name(), "': no MissionInfo to refuel");
+            Debug::LogWarning("FlightOnHit on '", name(), "': no MissionInfo to refuel");
         }
         other.gameObject()->SetActive(false);
     }

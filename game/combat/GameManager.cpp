@@ -58,12 +58,12 @@ void GameManager::Start() {
         if (Instruction) {
             Instruction->Content = "ROTATE DEVICE tO MOVE";
         } else {
-            Debug::Log("GameManager on '", name(), "': no Instruction text for the tilt hint");
+            Debug::LogWarning("GameManager on '", name(), "': no Instruction text for the tilt hint");
         }
     }
     // Whatever the control mode: tilt steering can be chosen in the menu at any time.
     engine::Input::SetGyroEnabled(true);
-    if (!MissionInfo::instance) Debug::Log("GameManager on '", name(), "': no MissionInfo in the level");
+    if (!MissionInfo::instance) Debug::LogWarning("GameManager on '", name(), "': no MissionInfo in the level");
 }
 
 void GameManager::Update() {
@@ -84,7 +84,7 @@ void GameManager::AddScore(int) {
         flash->ResetToBeginning();
         flash->PlayForward();
     } else {
-        Debug::Log("GameManager on '", name(), "': no Skull with a TweenColor to flash");
+        Debug::LogWarning("GameManager on '", name(), "': no Skull with a TweenColor to flash");
     }
     VibrateIfOn();
 }
@@ -104,7 +104,7 @@ void GameManager::GameOver() {
         }
         GameOverPop->SetActive(true);
     } else if (!GameOverPop) {
-        Debug::Log("GameManager on '", name(), "': no GameOverPop to show");
+        Debug::LogWarning("GameManager on '", name(), "': no GameOverPop to show");
     }
     Show(InGameUI, false);
     if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowInterstitial();

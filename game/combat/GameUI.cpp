@@ -86,7 +86,7 @@ void GameUI::SwitchCamera() {
 void GameUI::LogOnce(bool& logged, const char* what) {
     if (logged) return;
     logged = true;
-    engine::Debug::Log("GameUI on '", gameObject()->name(), "': ", what);
+    engine::Debug::LogWarning("GameUI on '", gameObject()->name(), "': ", what);
 }
 
 const WeaponLauncher* GameUI::CurrentLauncher() const {

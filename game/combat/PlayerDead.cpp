@@ -11,7 +11,7 @@ void PlayerDead::OnDead(engine::GameObject* killer) {
     if (GameManager* manager = FindObjectOfType<GameManager>()) {
         manager->GameOver();
     } else {
-        engine::Debug::Log("PlayerDead on '", name(), "': no GameManager in the level; no game over");
+        engine::Debug::LogWarning("PlayerDead on '", name(), "': no GameManager in the level; no game over");
     }
     FlightOnDead::OnDead(killer);
 }

@@ -19,14 +19,14 @@ void PlayerManager::Awake() {
 void PlayerManager::Start() {
     const Indicator* indicator = Indicate;
     if (!indicator) {
-        engine::Debug::Log("PlayerManager on '", gameObject()->name(),
+        engine::Debug::LogWarning("PlayerManager on '", gameObject()->name(),
                            "': no Indicator on the aircraft, so no cockpit cameras are handed to the camera rig");
         return;
     }
     if (indicator->CockpitCamera.empty()) return;
     FlightView* rig = FindObjectOfType<FlightView>();
     if (!rig) {
-        engine::Debug::Log("PlayerManager on '", gameObject()->name(),
+        engine::Debug::LogWarning("PlayerManager on '", gameObject()->name(),
                            "': no FlightView in the scene to take the aircraft's cockpit cameras");
         return;
     }

@@ -20,7 +20,7 @@ void Spawner::Start() {
 
 void Spawner::Update() {
     if (!Objectman) {
-        if (!warned_) engine::Debug::Log("Spawner on '", name(), "': no Objectman to clone; nothing spawns");
+        if (!warned_) engine::Debug::LogWarning("Spawner on '", name(), "': no Objectman to clone; nothing spawns");
         warned_ = true;
         return;
     }

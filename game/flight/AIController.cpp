@@ -51,7 +51,7 @@ void AIController::Start() {
     if (flight) {
         flight->AutoPilot = true;
     } else {
-        engine::Debug::Log("AIController on '", gameObject()->name(),
+        engine::Debug::LogWarning("AIController on '", gameObject()->name(),
                            "': no FlightSystem on its object; it flies nothing");
     }
     timestatetemp = 0.0f;

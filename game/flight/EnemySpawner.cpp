@@ -41,7 +41,7 @@ void EnemySpawner::Spawn() {
         indexSpawn >= 0 && indexSpawn < static_cast<int>(Objectman.size()) ? Objectman[indexSpawn].get() : nullptr;
     if (!original) {
         if (!warned_) {
-            engine::Debug::Log("EnemySpawner on '", gameObject()->name(), "': Objectman has no template at ",
+            engine::Debug::LogWarning("EnemySpawner on '", gameObject()->name(), "': Objectman has no template at ",
                                indexSpawn, " (", Objectman.size(), " entries); nothing spawned");
             warned_ = true;
         }

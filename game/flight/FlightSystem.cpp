@@ -46,7 +46,7 @@ void FlightSystem::Start() {
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->mass = Mess;
     } else {
-        engine::Debug::Log("FlightSystem on '", gameObject()->name(),
+        engine::Debug::LogWarning("FlightSystem on '", gameObject()->name(),
                            "': no Rigidbody on its object; it moves nothing");
     }
     view = GetComponent<engine::NetworkView>();

@@ -52,7 +52,7 @@ void ModernIndicator::OnGUI() {
     if (!body) {
         if (!loggedNoBody_) {
             loggedNoBody_ = true;
-            engine::Debug::Log("ModernIndicator on '", gameObject()->name(),
+            engine::Debug::LogWarning("ModernIndicator on '", gameObject()->name(),
                                "': no flight model with a rigid body, so no speed is shown");
         }
         return;

@@ -47,7 +47,7 @@ void PlayerController::Start() {
     if (flight) {
         directVelBack = flight->DirectVelocity;
     } else {
-        engine::Debug::Log("PlayerController on '", gameObject()->name(),
+        engine::Debug::LogWarning("PlayerController on '", gameObject()->name(),
                            "': no FlightSystem on its object; the controls do nothing");
     }
     view = GetComponent<engine::NetworkView>();

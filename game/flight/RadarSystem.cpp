@@ -91,7 +91,7 @@ void RadarSystem::DrawDots() {
         if (!dot) {
             if (!loggedMissingDot_) {
                 loggedMissingDot_ = true;
-                engine::Debug::Log("RadarSystem on '", gameObject()->name(), "': no Navtexture for the tag '",
+                engine::Debug::LogWarning("RadarSystem on '", gameObject()->name(), "': no Navtexture for the tag '",
                                    EnemyTag[i], "', so its objects are not shown");
             }
             continue;

@@ -56,7 +56,7 @@ void WeaponController::LaunchWeapon(int index) {
     if (!GetCurrentWeapon()) {
         // AI pilots and gunners call this every frame they aim: one line per object is enough.
         if (!loggedNoWeapon_) {
-            engine::Debug::Log("WeaponController on '", name(), "': no weapon at index ", index, " of ",
+            engine::Debug::LogWarning("WeaponController on '", name(), "': no weapon at index ", index, " of ",
                                static_cast<int>(WeaponLists.size()));
         }
         loggedNoWeapon_ = true;

@@ -88,7 +88,7 @@ engine::Transform* WeaponLauncher::OuterAt(const std::vector<engine::Ref<engine:
     if (points.empty()) return transform();
     engine::Transform* point = points[static_cast<std::size_t>(index) % points.size()].get();
     if (!point) {
-        engine::Debug::Log("WeaponLauncher on '", name(), "': point ", index, " is missing; using the launcher itself");
+        engine::Debug::LogWarning("WeaponLauncher on '", name(), "': point ", index, " is missing; using the launcher itself");
         return transform();
     }
     return point;

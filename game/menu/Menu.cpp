@@ -262,11 +262,11 @@ void Menu::ReportMissing() {
         {"RewardVideoPop", static_cast<bool>(RewardVideoPop)},
     };
     for (const auto& [field, set] : references) {
-        if (!set) Debug::Log("Menu on '", name(), "': ", field, " is not set; the steps that use it are skipped");
+        if (!set) Debug::LogWarning("Menu on '", name(), "': ", field, " is not set; the steps that use it are skipped");
     }
     for (std::size_t i = 0; i < MissionButtons.size(); ++i) {
         if (!MissionButtons[i])
-            Debug::Log("Menu on '", name(), "': MissionButtons[", i, "] is not set; that entry is skipped");
+            Debug::LogWarning("Menu on '", name(), "': MissionButtons[", i, "] is not set; that entry is skipped");
     }
 }
 

@@ -16,7 +16,7 @@ std::string StorePage::Address() {
     const nlohmann::json settings =
         in.is_open() ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
     if (settings.is_discarded() || !settings.is_object()) {
-        engine::Debug::Log("Store page: ", paths.Display(file), " can't be read as a JSON object");
+        engine::Debug::LogWarning("Store page: ", paths.Display(file), " can't be read as a JSON object");
         return {};
     }
     const auto entry = settings.find("storePage");

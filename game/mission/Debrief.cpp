@@ -16,7 +16,7 @@ void Debrief::Start() {
     if (Result) {
         Result->Content = Message;
     } else {
-        engine::Debug::Log("Debrief on '", name(), "': Result is not set; the result is not shown");
+        engine::Debug::LogWarning("Debrief on '", name(), "': Result is not set; the result is not shown");
     }
     Invoke("BackToMenu", Seconds);
 }

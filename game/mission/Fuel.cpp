@@ -17,7 +17,7 @@ void Fuel::Describe(engine::TypeInfo<Fuel>& t) {
 
 void Fuel::Start() {
     for (std::size_t i = 0; i < Gasoline.size(); ++i) {
-        if (!Gasoline[i]) engine::Debug::Log("Fuel on '", name(), "': Gasoline[", i, "] is not set; it is left out");
+        if (!Gasoline[i]) engine::Debug::LogWarning("Fuel on '", name(), "': Gasoline[", i, "] is not set; it is left out");
     }
 }
 

@@ -212,7 +212,7 @@ void MissionInfo::Describe(engine::TypeInfo<MissionInfo>& t) {
 void MissionInfo::Awake() {
     MissionInfo* current = instance.get();
     if (current && current != this && !current->IsDestroyPending() && !current->gameObject()->IsDestroyPending()) {
-        engine::Debug::Log("MissionInfo on '", name(), "': the level already has one on '", current->name(),
+        engine::Debug::LogWarning("MissionInfo on '", name(), "': the level already has one on '", current->name(),
                            "'; this object is removed");
         duplicate_ = true;
         Destroy(gameObject());
@@ -245,13 +245,13 @@ void MissionInfo::OnDestroy() {
 // Scene faults that would silence a rule: said once, when the level starts.
 void MissionInfo::ReportMissingPieces() const {
     const auto missing = [this](const char* field, const char* consequence) {
-        engine::Debug::Log("MissionInfo on '", name(), "': ", field, " is not set; ", consequence);
+        engine::Debug::LogWarning("MissionInfo on '", name(), "': ", field, " is not set; ", consequence);
     };
     const Kind& kind = KindOf(mission);
     const bool messages = kind.rule != Kind::Rule::None;
     if (messages && !Notification) missing("Notification", "the mission's messages are not shown");
     if (messages && Notification && !ColorTweenOf(Notification.get())) {
-        engine::Debug::Log("MissionInfo on '", name(), "': the Notification object '", Notification->name(),
+        engine::Debug::LogWarning("MissionInfo on '", name(), "': the Notification object '", Notification->name(),
                            "' has no TweenColor; its messages show without fading");
     }
     if (kind.timed() && !Timer) missing("Timer", "the countdown is not shown");
@@ -444,18 +444,18 @@ void MissionInfo::CheckCourseCounts() {
             if (item) ++present;
         }
         if (present != items.size()) {
-            engine::Debug::Log("MissionInfo on '", name(), "': ", items.size() - present, " entries of ", list,
+            engine::Debug::LogWarning("MissionInfo on '", name(), "': ", items.size() - present, " entries of ", list,
                                " are empty; they are skipped");
         }
         if (total == static_cast<int>(present)) return;
-        engine::Debug::Log("MissionInfo on '", name(), "': ", field, " is ", total, " but ", list, " holds ", present,
+        engine::Debug::LogWarning("MissionInfo on '", name(), "': ", field, " is ", total, " but ", list, " holds ", present,
                            "; the course goes by ", list);
         total = static_cast<int>(present);
     };
     if (KindOf(mission).rule == Kind::Rule::Rings) check(TotalRingCount, Rings, "TotalRingCount", "Rings");
     if (KindOf(mission).rule == Kind::Rule::Targets) check(TotalTargetCount, Targets, "TotalTargetCount", "Targets");
     if (mission == Mission::TrainingFour && TimerValues.size() < Targets.size()) {
-        engine::Debug::Log("MissionInfo on '", name(), "': TimerValues holds ", TimerValues.size(), " times for ",
+        engine::Debug::LogWarning("MissionInfo on '", name(), "': TimerValues holds ", TimerValues.size(), " times for ",
                            Targets.size(), " targets; the last time serves the rest");
     }
 }
@@ -605,7 +605,7 @@ void MissionInfo::FuelTimer() {
             body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
             body->useGravity = true;
         } else {
-            engine::Debug::Log("MissionInfo on '", name(), "': the Player '", Player->name(),
+            engine::Debug::LogWarning("MissionInfo on '", name(), "': the Player '", Player->name(),
                                "' has no Rigidbody; out of fuel, it cannot fall");
         }
         if (auto* controls = Player->GetComponent<PlayerController>()) controls->SetEnabled(false);

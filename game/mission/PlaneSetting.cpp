@@ -48,7 +48,7 @@ void PlaneSetting::EnablePlane(int course, std::string_view key, std::vector<eng
     const int chosen = engine::PlayerPrefs::GetInt(key);
     if (chosen < 0 || chosen >= static_cast<int>(planes.size()) || !planes[static_cast<std::size_t>(chosen)]) {
         // A stored choice this level has no aircraft for: fly the free one rather than none.
-        engine::Debug::Log("PlaneSetting on '", name(), "': no aircraft ", chosen, " for ", key,
+        engine::Debug::LogWarning("PlaneSetting on '", name(), "': no aircraft ", chosen, " for ", key,
                            "; the first one flies");
         if (!planes.empty() && planes[0]) Fly(*mission, planes, *planes[0]);
         return;

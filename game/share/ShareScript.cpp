@@ -44,7 +44,7 @@ engine::Routine ShareScript::TakeScreenshotAndShare() {
         if (png.empty() || !file) error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
     }
     if (error) {
-        engine::Debug::Log("ShareScript on '", gameObject()->name(), "': couldn't write ", path.string(), " (",
+        engine::Debug::LogWarning("ShareScript on '", gameObject()->name(), "': couldn't write ", path.string(), " (",
                            error.message(), "); nothing shared");
         co_return;
     }

@@ -18,7 +18,7 @@ SoundManager* SoundManager::Instance() { return engine::SingleInstance<SoundMana
 
 void SoundManager::Awake() {
     if (!engine::SingleInstance<SoundManager>::Claim(*this)) {
-        engine::Debug::Log("SoundManager on '", name(), "': the scene already has one; this object is removed");
+        engine::Debug::LogWarning("SoundManager on '", name(), "': the scene already has one; this object is removed");
     }
 }
 

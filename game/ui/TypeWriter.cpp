@@ -17,7 +17,7 @@ void TypeWriter::Describe(engine::TypeInfo<TypeWriter>& t) {
 void TypeWriter::Awake() {
     txt_ = GetComponent<engine::Text>();
     if (!txt_) {
-        engine::Debug::Log("TypeWriter on '", name(), "': no Text on its object; nothing is typed");
+        engine::Debug::LogWarning("TypeWriter on '", name(), "': no Text on its object; nothing is typed");
         return;
     }
     story_ = txt_->Content;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BufferLogSink.h"
+
 namespace testing_support {
 
-// The debug-log lines that say a level is broken: a component naming its object ("<Type> on
-// '<object>': ..."), a scene or prefab that couldn't be loaded, a missing or unreadable texture,
-// sound, mesh or font, a collider or body left out of the simulation, an invoke with no method.
-// Game chatter ("Enemy Spawned", "Hit enemy") passes.
-bool IsDiagnosticLine(const std::string& line);
-std::vector<std::string> DiagnosticLines(const std::vector<std::string>& lines);
+// The debug-log lines that say a level is broken: every warning and error (a component naming a
+// missing piece, a failed load, a stand-in for a missing file, bad input left out). Game chatter
+// ("Enemy Spawned", "Hit enemy") is Info and passes.
+std::vector<std::string> DiagnosticLines(const engine::BufferLogSink& log);
 
 }  // namespace testing_support

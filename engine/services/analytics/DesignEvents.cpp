@@ -13,7 +13,7 @@ void Send(std::string_view name, std::optional<double> value) {
     if (analytics == nullptr) return;
     if (!analytics->designInitialized()) {
         if (analytics->SayOnce()) {
-            Debug::Log("Analytics: design event \"", name, "\" sent before DesignEvents::Initialize; dropped");
+            Debug::LogWarning("Analytics: design event \"", name, "\" sent before DesignEvents::Initialize; dropped");
         }
         return;
     }

@@ -19,7 +19,7 @@ JsonLinesSink::~JsonLinesSink() {
 }
 
 void JsonLinesSink::Fail(const std::string& why) {
-    Debug::Log("Analytics: cannot write ", file_->string(), " (", why, "); analytics events are dropped");
+    Debug::LogError("Analytics: cannot write ", file_->string(), " (", why, "); analytics events are dropped");
     failed_ = true;
     if (out_ != nullptr) std::fclose(out_);
     out_ = nullptr;

@@ -9,7 +9,7 @@ namespace engine {
 
 bool Application::OpenURL(std::string_view url) {
     if (DeviceServices* services = DeviceServices::Current()) return services->OpenURL(url);
-    Debug::Log("Application.OpenURL: no run to open addresses for; refused");
+    Debug::LogWarning("Application.OpenURL: no run to open addresses for; refused");
     return false;
 }
 

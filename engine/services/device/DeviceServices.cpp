@@ -41,7 +41,7 @@ void DeviceServices::Vibrate() {
 
 bool DeviceServices::OpenURL(std::string_view url) {
     if (const std::string refusal = AddressOpener::Refusal(url); !refusal.empty()) {
-        Debug::Log("Application.OpenURL: refused ", Quoted(url.substr(0, 200)), ": ", refusal);
+        Debug::LogWarning("Application.OpenURL: refused ", Quoted(url.substr(0, 200)), ": ", refusal);
         return false;
     }
     std::vector<std::string> command = AddressOpener::Command(url);
@@ -49,7 +49,7 @@ bool DeviceServices::OpenURL(std::string_view url) {
     if (recording_) return true;
     std::string why;
     if (!DetachedProcess::Start(command, why)) {
-        Debug::Log("Application.OpenURL: could not run ", command.front(), " (", why, ")");
+        Debug::LogError("Application.OpenURL: could not run ", command.front(), " (", why, ")");
         return false;
     }
     return true;

@@ -17,7 +17,7 @@ void Handheld::SetRumbleHandler(std::function<bool()> handler) {
     if (DeviceServices* services = DeviceServices::Current()) {
         services->SetRumbleHandler(std::move(handler));
     } else {
-        Debug::Log("Handheld.SetRumbleHandler: no run to rumble for; ignored");
+        Debug::LogWarning("Handheld.SetRumbleHandler: no run to rumble for; ignored");
     }
 }
 

@@ -40,7 +40,7 @@ fs::path Made(const char* variable, const fs::path& fallback, std::error_code& e
 fs::path Made(const char* variable, const fs::path& fallback) {
     std::error_code error;
     const fs::path folder = Made(variable, fallback, error);
-    if (error) Debug::Log("Folders: cannot make ", folder.string(), " (", error.message(), ")");
+    if (error) Debug::LogWarning("Folders: cannot make ", folder.string(), " (", error.message(), ")");
     return folder;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,11 +38,42 @@ protected:
     TempDir temp_;
 };
 
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST_F(HeadlessRun, SampleSceneRunsAndExitsZero) {
-    const ProcessRun run = RunContrail("--headless --scene Sample --seconds 2 --seed 7 " + Prefs());
+    const ProcessRun run = RunContrail("--headless --scene Sample --seconds 2 --seed 7 --verbose " + Prefs());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Sample: one second in"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("'Sample' ran 120 frames"), std::string::npos) << run.output;
+}
+
+// The whole log goes to the state folder's contrail.log, the previous run's to contrail.log.1; the
+// terminal shows only warnings and errors.
+TEST_F(HeadlessRun, TheLogGoesToTheStateFolderRotatedPerRunAndTheTerminalShowsWarningsOnly) {
+    const std::filesystem::path state = temp_.path() / "state";
+    const std::filesystem::path log = state / "contrail" / "contrail.log";
+    const std::string env = "XDG_STATE_HOME='" + state.string() + "' ";
+    const ProcessRun first = testing_support::RunCommand(env + CONTRAIL_BINARY + " --headless --scene Sample --seconds 2 " +
+                                                         Prefs() + " 2>&1");
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.output.find("Sample: one second in"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("'Sample' ran 120 frames"), std::string::npos) << first.output;
+    EXPECT_NE(FileText(log).find("Sample: one second in, Beacon B goes dark\n"), std::string::npos) << FileText(log);
+    EXPECT_FALSE(std::filesystem::exists(log.string() + ".1"));
+
+    const ProcessRun second = testing_support::RunCommand(env + CONTRAIL_BINARY + " --headless --scene Nowhere " +
+                                                          Prefs() + " 2>&1");
+    EXPECT_NE(second.exitCode, 0);
+    const std::string missing = "Scene 'Nowhere' couldn't be loaded";
+    EXPECT_NE(second.output.find(missing), std::string::npos) << second.output;
+    EXPECT_NE(FileText(log).find(missing), std::string::npos) << FileText(log);
+    EXPECT_EQ(FileText(log).find("Sample: one second in"), std::string::npos) << FileText(log);
+    EXPECT_NE(FileText(log.string() + ".1").find("Sample: one second in, Beacon B goes dark\n"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, UnknownSceneExitsNonZeroWithOneMessage) {

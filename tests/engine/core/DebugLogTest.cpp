@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/BufferLogSink.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LogSink.h"
+#include "engine/core/StreamLogSink.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -14,7 +21,7 @@ namespace {
 // Counts the lines it is given and keeps none.
 class CountingSink : public LogSink {
 public:
-    void Write(std::string_view line) override {
+    void Write(LogLevel, std::string_view line) override {
         ++lines;
         last = line.size();
     }
@@ -46,6 +53,47 @@ TEST(DebugLog, LinesJoinedEveryFrameAllocateNothingOnceTheStreamHasGrown) {
 #endif
     Debug::RemoveSink(&sink);
     EXPECT_EQ(sink.lines, 103);
+}
+
+// Each call writes its line unchanged, with its level beside it; a stream sink leaves out the lines
+// below its least level.
+TEST(DebugLog, EachLineKeepsItsTextAndCarriesItsLevel) {
+    const testing_support::TempDir folder;
+    const std::string path = (folder.path() / "run.log").string();
+    BufferLogSink buffer;
+    {
+        StreamLogSink file(path);
+        StreamLogSink terse(path + ".terse", LogLevel::Warning);
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_TRUE(terse.IsOpen());
+        Debug::AddSink(&buffer);
+        Debug::AddSink(&file);
+        Debug::AddSink(&terse);
+        Debug::Log("Enemy Spawned");
+        Debug::Log("Mission Playerpref ", 5);
+        Debug::LogWarning("Fuel on 'Fuel': Gasoline[", 2, "] is not set; it is left out");
+        Debug::LogError("Scene 'X' couldn't be loaded");
+        Debug::LogWarning("a warning in one part");
+        Debug::RemoveSink(&terse);
+        Debug::RemoveSink(&file);
+        Debug::RemoveSink(&buffer);
+    }
+    const std::vector<std::string> lines = {"Enemy Spawned", "Mission Playerpref 5",
+                                            "Fuel on 'Fuel': Gasoline[2] is not set; it is left out",
+                                            "Scene 'X' couldn't be loaded", "a warning in one part"};
+    EXPECT_EQ(buffer.Lines(), lines);
+    EXPECT_EQ(buffer.Levels(), (std::vector<LogLevel>{LogLevel::Info, LogLevel::Info, LogLevel::Warning,
+                                                      LogLevel::Error, LogLevel::Warning}));
+    EXPECT_EQ(buffer.LinesAtLeast(LogLevel::Warning), (std::vector<std::string>{lines[2], lines[3], lines[4]}));
+    EXPECT_EQ(buffer.LinesAtLeast(LogLevel::Error), std::vector<std::string>{lines[3]});
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read(path), lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3] + "\n" + lines[4] + "\n");
+    EXPECT_EQ(read(path + ".terse"), lines[2] + "\n" + lines[3] + "\n" + lines[4] + "\n");
 }
 
 }  // namespace

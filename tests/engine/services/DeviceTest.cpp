@@ -152,7 +152,10 @@ TEST(Folders, AreMadeOnDemandUnderTheXdgFolders) {
     TempDir temp;
     ScopedEnv data("XDG_DATA_HOME", (temp.path() / "data").string());
     ScopedEnv cache("XDG_CACHE_HOME", (temp.path() / "cache" / "deep").string());
+    ScopedEnv state("XDG_STATE_HOME", (temp.path() / "state").string());
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "data"));
+    EXPECT_EQ(engine::UserFolders::State(), temp.path() / "state" / "contrail");
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "state" / "contrail"));
     EXPECT_EQ(engine::Application::persistentDataPath(), temp.path() / "data" / "contrail");
     EXPECT_EQ(engine::Application::temporaryCachePath(), temp.path() / "cache" / "deep" / "contrail");
     EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "data" / "contrail"));
@@ -164,7 +167,9 @@ TEST(Folders, RelativeOrEmptyXdgFoldersAreIgnoredForTheHomeFolder) {
     ScopedEnv home("HOME", temp.path().string());
     ScopedEnv data("XDG_DATA_HOME", "relative/data");
     ScopedEnv cache("XDG_CACHE_HOME", "");
+    ScopedEnv state("XDG_STATE_HOME", "relative/state");
     EXPECT_EQ(engine::UserFolders::Data(), temp.path() / ".local" / "share" / "contrail");
+    EXPECT_EQ(engine::UserFolders::State(), temp.path() / ".local" / "state" / "contrail");
     EXPECT_EQ(engine::UserFolders::Cache(), temp.path() / ".cache" / "contrail");
     EXPECT_TRUE(std::filesystem::is_directory(temp.path() / ".cache" / "contrail"));
     EXPECT_FALSE(std::filesystem::exists("relative"));
@@ -177,6 +182,7 @@ TEST(Folders, AFolderThatCannotBeMadeIsOneLogLine) {
     TestWorld w;
     EXPECT_EQ(engine::UserFolders::Data(), file / "contrail");
     EXPECT_EQ(w.log().Count("Folders: cannot make"), 1);
+    EXPECT_EQ(w.log().LinesAtLeast(engine::LogLevel::Error).size(), 1u);
     EXPECT_TRUE(w.log().Contains((file / "contrail").string()));
 }
 

@@ -12,6 +12,7 @@
 #include "game/combat/DamagePackage.h"
 #include "game/combat/GameManager.h"
 #include "game/flight/PlayerController.h"
+#include "tests/support/LevelCheck.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -40,23 +41,6 @@ bool PlayToTheEnd(TestWorld& world, const std::string& scene, double seconds) {
     return false;
 }
 
-// What a level must never write while it is played: load and scene faults, missing pieces, calls
-// that found nothing, physics refusing what it was given.
-std::vector<std::string> ErrorLines(const BufferLogSink& log) {
-    static const char* const kMarks[] = {
-        "couldn't",       "is not set", "rror", "not a number", "left out of the simulation",
-        "no NetworkView", "has no ",    "threw"};
-    std::vector<std::string> errors;
-    for (const std::string& line : log.Lines()) {
-        for (const char* mark : kMarks) {
-            if (line.find(mark) != std::string::npos) {
-                errors.push_back(line);
-                break;
-            }
-        }
-    }
-    return errors;
-}
 
 struct Mission {
     const char* scene;
@@ -79,7 +63,7 @@ TEST_P(BotMission, TheBotWinsItAndTheLadderMovesOn) {
     if (m.bunkers) {
         EXPECT_EQ(BotRun::bunkers(), 5);
     }
-    for (const std::string& line : ErrorLines(world.log())) ADD_FAILURE() << line;
+    for (const std::string& line : testing_support::DiagnosticLines(world.log())) ADD_FAILURE() << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotMission,
@@ -120,7 +104,7 @@ TEST_P(BotGameOverPanel, InAWindowTheBotPressesRestartAndFliesAgain) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GameOverPop->activeSelf(), !g.windowed);
     EXPECT_EQ(BotRun::flights(), g.flights);
-    for (const std::string& line : ErrorLines(world.log())) ADD_FAILURE() << line;
+    for (const std::string& line : testing_support::DiagnosticLines(world.log())) ADD_FAILURE() << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, BotGameOverPanel,
@@ -142,7 +126,7 @@ TEST(BotLevels, EveryLevelPlaysAMinuteWithNoErrorInTheLog) {
         ++levels;
         PlayToTheEnd(world, scenes[i], 60.0);
         EXPECT_TRUE(BotRun::attached()) << scenes[i];
-        for (const std::string& line : ErrorLines(world.log())) ADD_FAILURE() << scenes[i] << ": " << line;
+        for (const std::string& line : testing_support::DiagnosticLines(world.log())) ADD_FAILURE() << scenes[i] << ": " << line;
     }
     if (levels == 0) GTEST_SKIP() << "no level with a player's jet in content/build.json yet";
 }

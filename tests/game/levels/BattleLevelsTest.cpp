@@ -156,7 +156,7 @@ TEST_P(EachBattle, IsSetUpForItsMissionAndFliesAMinuteWithoutDiagnostics) {
 
     world.StepSeconds(36.5);
     EXPECT_EQ(SceneManager::GetActiveScene().name, b.scene);
-    const std::vector<std::string> problems = DiagnosticLines(world.log().Lines());
+    const std::vector<std::string> problems = DiagnosticLines(world.log());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
@@ -266,7 +266,7 @@ TEST(FreeRoam, IsAnOpenMapWithAnAirfieldAndFuelButNoEnemiesOrGoal) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "FreeRoam");  // no rule ends free roam
     ASSERT_NE(mission->Notification.get(), nullptr);
     EXPECT_FALSE(mission->Notification->gameObject()->activeSelf());  // no objective is announced
-    const std::vector<std::string> problems = DiagnosticLines(world.log().Lines());
+    const std::vector<std::string> problems = DiagnosticLines(world.log());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 

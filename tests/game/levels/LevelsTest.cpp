@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RgbImage.h"
@@ -53,18 +54,21 @@ void Destroy(GameObject& target, GameObject* killer) {
 
 }  // namespace
 
-TEST(LevelCheck, FlagsComponentLoaderAndAssetLinesButNotGameChatter) {
-    const std::vector<std::string> lines = {
-        "Enemy Spawned",
-        "MissionInfo on 'Level': Timer is not set; no countdown is shown",
-        "Scene 'X' couldn't be loaded: content/scenes/X.json: objects[2]: ...",
-        "Texture 'textures/nope.png' couldn't be loaded: no such file; drawing magenta",
-        "Audio: cannot read the sound file sounds/nope.wav; using a silent clip",
-        "BoxCollider on 'Crate': size (1, 0, 1) at scale (1, 1, 1) is not a positive size; left out of the simulation",
-        "Hit enemy",
-        "PlayerJet HP -> 90",
-    };
-    EXPECT_EQ(DiagnosticLines(lines), (std::vector<std::string>{lines[1], lines[2], lines[3], lines[4], lines[5]}));
+TEST(LevelCheck, FlagsWarningsAndErrorsFromTheirCallSitesButNotGameChatter) {
+    TestWorld world;
+    Debug::Log("Enemy Spawned");
+    EXPECT_FALSE(world.LoadScene("NoSuchScene"));  // a failed load: an error
+    GameObject* crate = GameObject::Create("Crate");
+    crate->AddComponent<BoxCollider>()->size = Vector3(1, 0, 1);  // bad input: a warning
+    world.StepSeconds(0.1);
+    Debug::Log("Hit enemy");
+    Debug::Log("PlayerJet HP -> 90");
+    const std::vector<std::string> problems = DiagnosticLines(world.log());
+    ASSERT_EQ(problems.size(), 2u) << Joined(world.log().Lines());
+    EXPECT_NE(problems[0].find("Scene 'NoSuchScene' couldn't be loaded"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1],
+              "BoxCollider on 'Crate': size (1, 0, 1) at scale (1, 1, 1) is not a positive size; left out of the simulation");
+    EXPECT_EQ(world.log().Count("Enemy Spawned"), 1);
 }
 
 class EachLevel : public testing::TestWithParam<const char*> {};
@@ -74,7 +78,7 @@ TEST_P(EachLevel, LoadsAndFliesAMinuteWithoutDiagnostics) {
     ASSERT_TRUE(world.LoadScene(GetParam())) << Joined(world.log().Lines());
     world.StepSeconds(60.0);
     EXPECT_EQ(SceneManager::GetActiveScene().name, GetParam());
-    const std::vector<std::string> problems = DiagnosticLines(world.log().Lines());
+    const std::vector<std::string> problems = DiagnosticLines(world.log());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 

@@ -42,7 +42,7 @@ TEST(Prefabs, EveryFileBuilds) {
         EXPECT_NO_THROW(prefab = world.scenes().prefabs().Get(name));
         EXPECT_NE(prefab, nullptr);
     }
-    const std::vector<std::string> problems = testing_support::DiagnosticLines(world.log().Lines());
+    const std::vector<std::string> problems = testing_support::DiagnosticLines(world.log());
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
