@@ -13,7 +13,7 @@ namespace {
 
 class QuietSink final : public engine::LogSink {
 public:
-    void Write(std::string_view) override {}
+    void Write(engine::LogLevel, std::string_view) override {}
 };
 
 }  // namespace

@@ -354,7 +354,7 @@ void PreferenceStore::Open() {
     }
     if (attempt.trouble != Trouble::None) {
         if (!attempt.reason.empty()) {
-            Debug::LogWarning("Preferences: cannot use ", Quoted(file_), " (", attempt.reason,
+            Debug::LogError("Preferences: cannot use ", Quoted(file_), " (", attempt.reason,
                        "); keeping preferences in memory only");
         }
     } else if (sqlite3_prepare_v3(attempt.db, UpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=

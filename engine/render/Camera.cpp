@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Scratch.h"
+
 #include "engine/core/Describe.h"
 #include "engine/render/Screen.h"
 

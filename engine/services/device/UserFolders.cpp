@@ -40,7 +40,7 @@ fs::path Made(const char* variable, const fs::path& fallback, std::error_code& e
 fs::path Made(const char* variable, const fs::path& fallback) {
     std::error_code error;
     const fs::path folder = Made(variable, fallback, error);
-    if (error) Debug::LogWarning("Folders: cannot make ", folder.string(), " (", error.message(), ")");
+    if (error) Debug::LogError("Folders: cannot make ", folder.string(), " (", error.message(), ")");
     return folder;
 }
 
@@ -51,5 +51,7 @@ fs::path UserFolders::Data() { return Made("XDG_DATA_HOME", HomeFolder() / ".loc
 fs::path UserFolders::Cache() { return Made("XDG_CACHE_HOME", HomeFolder() / ".cache"); }
 
 fs::path UserFolders::Cache(std::error_code& error) { return Made("XDG_CACHE_HOME", HomeFolder() / ".cache", error); }
+
+fs::path UserFolders::State() { return Made("XDG_STATE_HOME", HomeFolder() / ".local" / "state"); }
 
 }  // namespace engine

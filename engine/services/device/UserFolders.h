@@ -14,6 +14,7 @@ public:
     static std::filesystem::path Cache();  // $XDG_CACHE_HOME/contrail, else ~/.cache/contrail
     // The same without the log line: error tells why the folder could not be made.
     static std::filesystem::path Cache(std::error_code& error);
+    static std::filesystem::path State();  // $XDG_STATE_HOME/contrail, else ~/.local/state/contrail
 };
 
 }  // namespace engine
