@@ -316,6 +316,8 @@ TEST(MenuCourses, ACourseLaunchShowsItsOwnTipsAndSendsNoCustomEvent) {
             EXPECT_FALSE(menu->LoadingScreen->activeSelf());
             EXPECT_TRUE(ScaledIn(*firstPlane[c.course - 1]));
         } else {
+            // The course is read in the background: its switch waits on the loader thread, not on game time.
+            for (int frame = 0; frame < 1800 && SceneManager::GetActiveScene().name != c.scene; ++frame) world.Step(1);
             EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
         }
     }
