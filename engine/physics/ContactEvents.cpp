@@ -77,12 +77,7 @@ void ContactEvents::Gather(const DynamicsWorld& world, btCollisionDispatcher& di
             continue;
         }
         if (it->second.trigger && it->second.enterDelivered) {
-            events_.push_back(Event{EventKind::TriggerExit,
-                                    it->first,
-                                    const_cast<Collider*>(it->first.a),
-                                    const_cast<Collider*>(it->first.b),
-                                    {},
-                                    {}});
+            events_.push_back(ExitOf(it->first));
         }
         it = pairs_.erase(it);
     }
@@ -172,6 +167,10 @@ void ContactEvents::DeliverExits(std::vector<Event>& exits) {
     for (Event& exit : exits) Deliver(exit);
 }
 
+ContactEvents::Event ContactEvents::ExitOf(const PairKey& key) {
+    return Event{EventKind::TriggerExit, key, const_cast<Collider*>(key.a), const_cast<Collider*>(key.b), {}, {}};
+}
+
 void ContactEvents::DropPairs(const Collider& collider, std::vector<Event>& exits) {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.a != &collider && it->first.b != &collider) {
@@ -179,12 +178,7 @@ void ContactEvents::DropPairs(const Collider& collider, std::vector<Event>& exit
             continue;
         }
         if (it->second.trigger && it->second.enterDelivered) {
-            exits.push_back(Event{EventKind::TriggerExit,
-                                  it->first,
-                                  const_cast<Collider*>(it->first.a),
-                                  const_cast<Collider*>(it->first.b),
-                                  {},
-                                  {}});
+            exits.push_back(ExitOf(it->first));
         }
         it = pairs_.erase(it);
     }

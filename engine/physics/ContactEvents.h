@@ -75,6 +75,7 @@ private:
     };
 
     static PairKey MakeKey(const Collider* a, const Collider* b);
+    static Event ExitOf(const PairKey& key);  // the trigger exit of a pair that ends
 
     void Touching(ColliderState* c0, ColliderState* c1, const btPersistentManifold* manifold, bool predictive,
                   const RayContact* ray);
