@@ -20,6 +20,28 @@ void AppendBytes(void* context, void* data, int size) {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+std::uint32_t BigEndian32(const unsigned char* at) {
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+}
+
+// libpng allocates a chunk's declared length before it reads the chunk, so a few bytes claiming a 2 GB text
+// chunk would cost 2 GB: every chunk must fit in the bytes there are before libpng sees them.
+bool ChunksFit(const unsigned char* data, std::size_t size, std::string& why) {
+    std::size_t at = sizeof kSignature;
+    while (size - at >= 12) {
+        const std::size_t length = BigEndian32(data + at);
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        if (length > size - at - 12) {
+            why = "a broken PNG image: the '" + type + "' chunk at byte " + std::to_string(at) + " claims " +
+                  std::to_string(length) + " bytes, " + std::to_string(size - at - 12) + " are left";
+            return false;
+        }
+        if (type == "IEND") break;
+        at += 12 + length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> ImageFile::Magenta() {
@@ -36,6 +58,7 @@ bool ImageFile::DecodePng(const unsigned char* data, std::size_t size, int chann
         why = "not a PNG image (only PNG is read)";
         return false;
     }
+    if (!ChunksFit(data, size, why)) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {

@@ -32,6 +32,8 @@ TEST(RefusedInput, ImagesAreRefusedWithTheirReason) {
         {"image/png-claiming-a-huge-size.png", "a 100000 x 100000 image (at most 8192 pixels a side)"},
         {"image/png-41-bytes.png", "a broken PNG image"},
         {"image/png-cut-short.png", "a broken PNG image"},
+        {"image/chunk-longer-than-the-file.png",
+         "a broken PNG image: the 'zTXt' chunk at byte 33 claims 1883789683 bytes, 4 are left"},
     };
     for (const Refusal& refusal : cases) {
         SCOPED_TRACE(refusal.input);
