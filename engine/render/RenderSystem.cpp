@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -59,7 +60,8 @@ RenderSystem::RenderSystem(const Options& options)
         backend_ = OffscreenBackend::Create(options.width, options.height, options.samples, error);
     }
     if (!backend_ && options.backend != RenderBackendKind::Null) {
-        Debug::LogWarning(std::string("Rendering: no ") + KindName(options.backend) + " (" + error + "); drawing nothing");
+        Debug::LogWarning(std::string("Rendering: no ") + KindName(options.backend) + " (" + error +
+                          "); drawing nothing");
     }
     if (backend_) {
         renderer_ = std::make_unique<GLRenderer>(backend_->IsEmbedded());
@@ -71,17 +73,23 @@ RenderSystem::RenderSystem(const Options& options)
     }
     if (!backend_) backend_ = std::make_unique<NullBackend>(options.width, options.height);
     Screen::SetSize(backend_->width(), backend_->height());
-    current_ = this;
+    instance_ = this;
     reportStart_ = WallClock::now();
 }
 
 RenderSystem::~RenderSystem() {
     renderer_.reset();  // GL objects go while the context is still there
     backend_.reset();
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return current_; }
+RenderSystem& RenderSystem::Instance() {
+    if (!instance_) {
+        Debug::LogError("No RenderSystem is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 RenderBackendKind RenderSystem::backend() const { return backend_->kind(); }
 
