@@ -1,7 +1,9 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/LiveInput.h"
@@ -21,15 +23,21 @@ InputSystem::InputSystem(Source source) : sourceKind_(source) {
     touches_.reserve(16);
     held_.reserve(16);
     heldNext_.reserve(16);
-    current_ = this;
+    instance_ = this;
     Cursor::Reset();
 }
 
 InputSystem::~InputSystem() {
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-InputSystem* InputSystem::Current() { return current_; }
+InputSystem& InputSystem::Instance() {
+    if (!instance_) {
+        Debug::LogError("No InputSystem is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 void InputSystem::OnFrameBegin() {
     const bool hasEngine = Engine::HasCurrent();
