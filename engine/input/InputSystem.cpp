@@ -75,8 +75,7 @@ void InputSystem::BuildTouches(double now, float dt) {
             const bool real = !DesktopControls::IsVirtual(f.id);
             t.tapCount = real ? TapCount(f.position, now) : 1;
             // Judged against what the player saw: the interface as the last frame drew it.
-            const UISystem* ui = UISystem::Current();
-            t.onInterface = real && ui && ui->OverInterface(f.position);
+            t.onInterface = real && UISystem::HasInstance() && UISystem::Instance().OverInterface(f.position);
         } else {
             t.deltaPosition = f.position - previous->position;
             t.deltaTime = dt;

@@ -1,7 +1,9 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Overlay.h"
@@ -39,15 +41,21 @@ UISystem::UISystem() {
     UIPointer::Reset();
     GUI::BeginFrame();
     Overlay::List().Clear();
-    current_ = this;
+    instance_ = this;
 }
 
 UISystem::~UISystem() {
     Overlay::List().Clear();
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-UISystem* UISystem::Current() { return current_; }
+UISystem& UISystem::Instance() {
+    if (!instance_) {
+        Debug::LogError("No UISystem is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 void UISystem::OnGUIBegin() {
     // Markers follow the frame's final poses, and are laid out with everything else.
@@ -197,8 +205,7 @@ bool UISystem::FiltersAccept(const Graphic& graphic, const Vector2& screenPoint)
         for (const auto& component : t->gameObject()->components()) {
             const auto* filter = dynamic_cast<const RaycastFilter*>(component.get());
             if (!filter) continue;
-            if (const auto* behaviour = Behaviour::Of(*component);
-                behaviour && !behaviour->enabled()) {
+            if (const auto* behaviour = Behaviour::Of(*component); behaviour && !behaviour->enabled()) {
                 continue;
             }
             if (!filter->IsRaycastLocationValid(screenPoint, nullptr)) return false;
