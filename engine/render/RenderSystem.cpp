@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scratch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList3D.h"
 #include "engine/render/GLRenderer.h"
@@ -107,12 +108,12 @@ void RenderSystem::OnRender() {
     const auto start = WallClock::now();
     renderer_->BeginFrame(backend_->framebuffer(), backend_->width(), backend_->height());
     // Cameras by depth; few, so a small sort each frame.
-    static std::vector<Camera*> cameras;
-    cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(),
+    Scratch<Camera*> cameras;
+    cameras->assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras->begin(), cameras->end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    if (cameras.empty()) renderer_->ClearWithoutCamera();
-    for (Camera* camera : cameras) {
+    if (cameras->empty()) renderer_->ClearWithoutCamera();
+    for (Camera* camera : *cameras) {
         const auto gatherStart = WallClock::now();
         gatherer_->Gather(*camera, *meshes_, *scene_);
         renderer_->stats().gatherMilliseconds += MillisecondsSince(gatherStart);
