@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
@@ -70,17 +71,18 @@ void UISystem::OnGUIBegin() {
     screenToOverlay_ =
         Matrix4x4(Vector4(1, 0, 0, 0), Vector4(0, -1, 0, 0), Vector4(0, 0, 1, 0), Vector4(0, height, 0, 1));
 
-    canvases_.clear();
+    Scratch<Canvas*> borrowed;
+    std::vector<Canvas*>& canvases = *borrowed;
     for (const Ref<Canvas>& canvas : Canvas::All()) {
-        if (Canvas* live = canvas.get()) canvases_.push_back(live);
+        if (Canvas* live = canvas.get()) canvases.push_back(live);
     }
     // Insertion sort: stable, in place (std::stable_sort takes a buffer each call), and canvases are few.
-    for (std::size_t i = 1; i < canvases_.size(); ++i) {
-        for (std::size_t j = i; j > 0 && canvases_[j - 1]->SortOrder > canvases_[j]->SortOrder; --j) {
-            std::swap(canvases_[j - 1], canvases_[j]);
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->SortOrder > canvases[j]->SortOrder; --j) {
+            std::swap(canvases[j - 1], canvases[j]);
         }
     }
-    for (Canvas* canvas : canvases_) {
+    for (Canvas* canvas : canvases) {
         if (canvas->isActiveAndEnabled()) LayoutCanvas(*canvas);
     }
 

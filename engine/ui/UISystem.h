@@ -57,7 +57,6 @@ private:
     void LayoutChildren(Transform& node, const Rect& rect, const Matrix4x4& localToScreen, float canvasScale);
     static bool FiltersAccept(const Graphic& graphic, const Vector2& screenPoint);
 
-    std::vector<Canvas*> canvases_;
     static inline UISystem* instance_ = nullptr;
     std::vector<Item> items_;        // this frame's graphics in drawing order
     std::vector<HitArea> hitAreas_;  // the last layout's raycast targets in drawing order
