@@ -1,6 +1,7 @@
 #include "engine/assets/ResourceCache.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #include "engine/core/Debug.h"
 
@@ -20,7 +21,16 @@ ResourceCache::~ResourceCache() {
 
 void ResourceCache::Use(ResourceCache* cache) { current.store(cache); }
 
-ResourceCache* ResourceCache::Current() { return current.load(); }
+ResourceCache& ResourceCache::Instance() {
+    ResourceCache* cache = current.load();
+    if (!cache) {
+        Debug::LogError("No ResourceCache is in use");
+        std::abort();
+    }
+    return *cache;
+}
+
+ResourceCache* ResourceCache::Running() { return current.load(); }
 
 ResourceCache::Entry ResourceCache::Find(TypeId type, const Kind& kind, std::string_view name) {
     std::lock_guard lock(mutex_);

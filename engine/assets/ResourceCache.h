@@ -51,13 +51,14 @@ public:
 
     // The run's cache, which Get goes through (the Runtime sets it); nullptr: none.
     static void Use(ResourceCache* cache);
-    static ResourceCache* Current();
+    static ResourceCache& Instance();  // with none: logs an error and aborts
+    static bool HasInstance() { return Running() != nullptr; }
 
     // Loading
     // Through the running cache; with none, one log line per call and the stand-in.
     template <Resource T>
     static std::shared_ptr<T> Get(std::string_view name) {
-        if (ResourceCache* cache = Current()) return cache->Load<T>(name);
+        if (ResourceCache* cache = Running()) return cache->Load<T>(name);
         NoCache(KindOf<T>(), name);
         return ResourceLoader<T>::StandIn();
     }
@@ -73,6 +74,9 @@ public:
 
 private:
     using Entry = std::shared_ptr<const void>;
+
+    static ResourceCache* Running();  // one read of the cache in use, for a Get on another thread
+
     struct Kind {
         const char* name;
         const char* standIn;

@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -30,7 +31,6 @@ AudioSystem::AudioSystem(Engine& engine, Output output) : engine_(engine) {
     }
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
     voices_.reserve(kMaxVoices);
-    finished_.reserve(kMaxVoices);
     instance_ = this;
     engine_.AddSystem(this);
 }
@@ -144,6 +144,7 @@ void AudioSystem::OnRender() {
     const std::int64_t frame = Time::frameCount();
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
+    Scratch<AudioSource*> finished;  // temporary sources whose last voice ended this frame
     for (Voice& voice : voices_) {
         AudioSource& source = *voice.source;
         VoiceMix mix = Mix(voice, listener);
@@ -157,7 +158,7 @@ void AudioSystem::OnRender() {
             } else {
                 voice.ended = true;
                 backend_->Stop(voice.handle);
-                if (source.destroyWhenDone_) finished_.push_back(&source);
+                if (source.destroyWhenDone_) finished->push_back(&source);
                 continue;
             }
         }
@@ -170,10 +171,9 @@ void AudioSystem::OnRender() {
         }
     }
     std::erase_if(voices_, [](const Voice& voice) { return voice.ended; });
-    for (AudioSource* source : finished_) {
+    for (AudioSource* source : *finished) {
         if (!IsPlaying(*source) && !source->gameObject()->IsDestroyPending()) Object::Destroy(source->gameObject());
     }
-    finished_.clear();
 }
 
 }  // namespace engine

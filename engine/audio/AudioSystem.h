@@ -83,7 +83,6 @@ private:
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;              // reserved: no allocation while playing
-    std::vector<AudioSource*> finished_;     // temporary sources whose last voice ended this frame
     std::vector<AudioListener*> listeners_;  // in the order they were enabled
     bool saidFull_ = false;
 };

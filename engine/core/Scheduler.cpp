@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
@@ -47,8 +48,8 @@ void Routine::promise_type::unhandled_exception() {
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Invoke(Behaviour& owner, const MethodInfo& method, float seconds, float repeatRate) {
-    invokes_.push_back({&owner, &method, clock_.time + std::max(0.0f, seconds), repeatRate, nextInvokeSequence_++,
-                        false});
+    invokes_.push_back(
+        {&owner, &method, clock_.time + std::max(0.0f, seconds), repeatRate, nextInvokeSequence_++, false});
 }
 
 void Scheduler::CancelInvoke(const Behaviour& owner, Name method) {
@@ -64,16 +65,17 @@ bool Scheduler::IsInvoking(const Behaviour& owner, Name method) const {
 }
 
 void Scheduler::RunInvokes() {
-    dueScratch_.clear();
+    Scratch<std::size_t> borrowed;
+    std::vector<std::size_t>& due = *borrowed;
     for (std::size_t i = 0; i < invokes_.size(); ++i) {
-        if (!invokes_[i].finished && clock_.time + kTimeSlack >= invokes_[i].due) dueScratch_.push_back(i);
+        if (!invokes_[i].finished && clock_.time + kTimeSlack >= invokes_[i].due) due.push_back(i);
     }
-    std::sort(dueScratch_.begin(), dueScratch_.end(), [this](std::size_t a, std::size_t b) {
+    std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
         const auto& ea = invokes_[a];
         const auto& eb = invokes_[b];
         return ea.due != eb.due ? ea.due < eb.due : ea.sequence < eb.sequence;
     });
-    for (std::size_t index : dueScratch_) {
+    for (std::size_t index : due) {
         InvokeEntry& entry = invokes_[index];
         if (entry.finished) continue;  // cancelled by an earlier call this frame
         if (entry.repeatRate > 0.0f) {
@@ -144,9 +146,8 @@ void Scheduler::StopAll(const Behaviour& owner) {
 }
 
 bool Scheduler::IsRunning(RoutineHandle routine) const {
-    return std::any_of(routines_.begin(), routines_.end(), [&](const auto& e) {
-        return e->id == routine.id && e->root && !e->stopRequested;
-    });
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](const auto& e) { return e->id == routine.id && e->root && !e->stopRequested; });
 }
 
 std::size_t Scheduler::InvokeCount() const {
@@ -155,9 +156,8 @@ std::size_t Scheduler::InvokeCount() const {
 }
 
 std::size_t Scheduler::RoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& e) {
-        return e->root && !e->stopRequested;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->root && !e->stopRequested; }));
 }
 
 void Scheduler::RemoveOwner(const Behaviour& owner) {
@@ -198,14 +198,14 @@ void Scheduler::RunRoutines() {
 }
 
 void Scheduler::RunEndOfFrame() {
-    routineScratch_.clear();
+    Scratch<RoutineEntry*> waiting;
     for (auto& entry : routines_) {
         if (entry->root && !entry->running && !entry->stopRequested &&
             entry->state.wait == RoutineState::Wait::EndOfFrame) {
-            routineScratch_.push_back(entry.get());
+            waiting->push_back(entry.get());
         }
     }
-    for (RoutineEntry* entry : routineScratch_) {
+    for (RoutineEntry* entry : *waiting) {
         if (entry->root && !entry->stopRequested && entry->state.wait == RoutineState::Wait::EndOfFrame) Resume(*entry);
     }
     CompactRoutines();

@@ -69,11 +69,9 @@ private:
 
     const Clock& clock_;
     std::vector<InvokeEntry> invokes_;
-    std::vector<std::size_t> dueScratch_;
     std::uint64_t nextInvokeSequence_ = 1;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;  // finished entries, kept for the next start
-    std::vector<RoutineEntry*> routineScratch_;
     std::uint64_t nextRoutineId_ = 1;
     int routineDepth_ = 0;  // > 0 while resuming: compaction waits
 };

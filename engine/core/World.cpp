@@ -4,6 +4,7 @@
 
 #include "engine/core/CloneContext.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
@@ -86,36 +87,29 @@ void World::UnregisterComponent(Component& component) {
     }
 }
 
-void World::Adopt(std::vector<std::unique_ptr<GameObject>> staged) {
-    const std::size_t first = staging_.size();
-    for (auto& object : staged) staging_.push_back(std::move(object));
-    AdoptStaged(first);
-}
+void World::Adopt(std::vector<std::unique_ptr<GameObject>> staged) { AdoptStaged(staged); }
 
-void World::AdoptStaged(std::size_t first) {
+void World::AdoptStaged(std::vector<std::unique_ptr<GameObject>>& staged) {
     // Roots: parentless, or under a live object (staged objects are not live yet).
-    const std::size_t rootsFirst = rootScratch_.size();
-    for (std::size_t i = first; i < staging_.size(); ++i) {
-        const Transform* parent = staging_[i]->transform()->parent();
-        if (!parent || parent->gameObject()->world_) rootScratch_.push_back(staging_[i].get());
+    Scratch<GameObject*> roots;
+    for (const auto& object : staged) {
+        const Transform* parent = object->transform()->parent();
+        if (!parent || parent->gameObject()->world_) roots->push_back(object.get());
     }
-    for (std::size_t i = first; i < staging_.size(); ++i) {
-        GameObject& object = *staging_[i];
+    for (auto& staging : staged) {
+        GameObject& object = *staging;
         Register(object);
         object.worldSlot_ = static_cast<int>(objects_.size());
-        objects_.push_back(std::move(staging_[i]));
+        objects_.push_back(std::move(staging));
         ++objectCount_;
     }
-    staging_.resize(first);
+    staged.clear();
     // Every object wakes and is enabled before anything starts: starts run in the next start phase.
-    // An Awake may adopt more; the roots are read by index.
-    const std::size_t rootsEnd = rootScratch_.size();
-    for (std::size_t i = rootsFirst; i < rootsEnd; ++i) {
-        GameObject* root = rootScratch_[i];
+    // An Awake may adopt more, into lists of its own.
+    for (GameObject* root : *roots) {
         Transform* parent = root->transform()->parent();
         Propagate(*root, !parent || parent->gameObject()->activeInHierarchy_);
     }
-    rootScratch_.resize(rootsFirst);
 }
 
 void World::ComponentAdded(GameObject& object, Component& component) {
@@ -157,17 +151,14 @@ void World::Propagate(GameObject& object, bool parentActive) {
         // The whole subtree is active before the first Awake, so a parent's Awake finds the components of
         // its children (a weapon selector gathering its launchers); then each object's components wake, in
         // hierarchy order, unless an earlier Awake has switched the object off again.
-        const std::size_t first = activatedScratch_.size();
-        MarkActive(object, activatedScratch_);
-        const std::size_t end = activatedScratch_.size();
-        for (std::size_t a = first; a < end; ++a) {
-            GameObject* each = activatedScratch_[a];
+        Scratch<GameObject*> activated;
+        MarkActive(object, *activated);
+        for (GameObject* each : *activated) {
             auto& components = each->components_;
             for (std::size_t i = 0; i < components.size() && each->activeInHierarchy_; ++i) {
                 if (auto* behaviour = Behaviour::Of(*components[i])) Activate(*behaviour);
             }
         }
-        activatedScratch_.resize(first);
         return;
     }
     object.activeInHierarchy_ = false;
@@ -326,19 +317,16 @@ void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 }
 
 void World::EndSubtree(GameObject& root) {
-    // Callbacks may destroy or instantiate more: they use the scratch list past this call's part.
-    const std::size_t first = subtreeScratch_.size();
-    CollectSubtree(root, subtreeScratch_);
-    const std::size_t end = subtreeScratch_.size();
-    for (std::size_t i = first; i < end; ++i) {
-        GameObject* object = subtreeScratch_[i];
+    // Callbacks may destroy or instantiate more: they borrow lists of their own.
+    Scratch<GameObject*> subtree;
+    CollectSubtree(root, *subtree);
+    for (GameObject* object : *subtree) {
         object->destroyPending_ = true;
         for (auto& component : object->components_) {
             if (auto* behaviour = Behaviour::Of(*component)) Deactivate(*behaviour);
         }
     }
-    for (std::size_t i = first; i < end; ++i) {
-        GameObject* object = subtreeScratch_[i];
+    for (GameObject* object : *subtree) {
         for (auto& component : object->components_) {
             auto* behaviour = Behaviour::Of(*component);
             if (behaviour && behaviour->awakened_) {
@@ -347,15 +335,13 @@ void World::EndSubtree(GameObject& root) {
             }
         }
     }
-    subtreeScratch_.resize(first);
 }
 
 void World::DestroyObjectNow(GameObject& root) {
     EndSubtree(root);
-    const std::size_t first = subtreeScratch_.size();
-    CollectSubtree(root, subtreeScratch_);  // again: OnDestroy may have added children
-    for (std::size_t i = first; i < subtreeScratch_.size(); ++i) {
-        GameObject* object = subtreeScratch_[i];
+    Scratch<GameObject*> subtree;
+    CollectSubtree(root, *subtree);  // again: OnDestroy may have added children
+    for (GameObject* object : *subtree) {
         UnregisterComponent(object->transform_);
         for (auto& component : object->components_) UnregisterComponent(*component);
         TagChanged(*object, object->tag_);  // moves it to the end of its bucket ...
@@ -364,7 +350,6 @@ void World::DestroyObjectNow(GameObject& root) {
         object->tagSlot_ = -1;
         object->activeInHierarchy_ = false;
     }
-    subtreeScratch_.resize(first);
     root.transform_.DetachFromParent();
     ReleaseSubtree(root);
 }
@@ -388,16 +373,14 @@ void World::ReleaseSubtree(GameObject& object) {
 }
 
 void World::Retire(GameObject& root) {
-    const std::size_t first = subtreeScratch_.size();
-    CollectSubtree(root, subtreeScratch_);
-    for (std::size_t i = first; i < subtreeScratch_.size(); ++i) {
-        GameObject* object = subtreeScratch_[i];
+    Scratch<GameObject*> subtree;
+    CollectSubtree(root, *subtree);
+    for (GameObject* object : *subtree) {
         objects_[static_cast<std::size_t>(object->worldSlot_)].release();  // owned by the pool below
         --objectCount_;
         object->world_ = nullptr;
         object->worldSlot_ = -1;
     }
-    subtreeScratch_.resize(first);
     pool_.Retire(root);
 }
 
@@ -534,8 +517,8 @@ void World::CloneTree(const GameObject& source, CloneContext& context, std::vect
         const auto& component = source.components_[i];
         Component* made = revival ? revival->Build(*copy, i) : component->type_->CreateComponent();
         if (!made) {
-            Debug::LogWarning("Instantiate: '", component->type_->name(), "' cannot be created, skipped on '", source.name_,
-                       "'");
+            Debug::LogWarning("Instantiate: '", component->type_->name(), "' cannot be created, skipped on '",
+                              source.name_, "'");
             continue;
         }
         // made has no type yet: the source's tells, as both are of it.
@@ -581,18 +564,18 @@ void World::MarkTemplates(const std::vector<std::unique_ptr<GameObject>>& staged
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3* position, const Quaternion* rotation,
                                Transform* parent) {
-    const std::size_t first = staging_.size();
+    Scratch<std::unique_ptr<GameObject>> staged;
     cloneContext_.Clear();
     // A template's retired copy when there is one; otherwise a new copy.
     if (TemplatePool::Tree* retired = original.isTemplate_ ? pool_.TakeFitting(original) : nullptr) {
         TemplatePool::Revival revival(*retired);
-        CloneTree(original, cloneContext_, staging_, &revival);
+        CloneTree(original, cloneContext_, *staged, &revival);
     } else {
-        CloneTree(original, cloneContext_, staging_);
+        CloneTree(original, cloneContext_, *staged);
         // A new copy of a template brings its place in the pool: retiring it later allocates nothing.
-        if (original.isTemplate_) pool_.Prepare(original, staging_, first);
+        if (original.isTemplate_) pool_.Prepare(original, *staged, 0);
     }
-    GameObject* root = staging_[first].get();
+    GameObject* root = staged->front().get();
     // Fields are copied once every copy exists, so references inside the tree land on the copies.
     CopyTreeFields(original, cloneContext_);
     root->isTemplate_ = false;
@@ -607,7 +590,7 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
         root->transform_.SetPosition(original.transform_.position());
         root->transform_.SetRotation(original.transform_.rotation());
     }
-    AdoptStaged(first);
+    AdoptStaged(*staged);
     return root;
 }
 

@@ -99,7 +99,7 @@ private:
     };
 
     void RunList(ListKind kind);
-    void AdoptStaged(std::size_t first);  // staging_ from first
+    void AdoptStaged(std::vector<std::unique_ptr<GameObject>>& staged);  // leaves staged empty
     void ReleaseSubtree(GameObject& object);
     void Retire(GameObject& root);
     static void CopyTreeFields(const GameObject& source, CloneContext& context);
@@ -131,12 +131,6 @@ private:
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     TemplatePool pool_;
-    // Scratch lists reused by every call; nested calls (a callback destroying or instantiating) use
-    // the part past their caller's and give it back.
-    std::vector<std::unique_ptr<GameObject>> staging_;
-    std::vector<GameObject*> rootScratch_;
-    std::vector<GameObject*> activatedScratch_;
-    std::vector<GameObject*> subtreeScratch_;
     CloneContext cloneContext_;
     std::string sceneName_;
     int sceneBuildIndex_ = -1;

@@ -14,39 +14,32 @@ KeyCode MouseKey(int button) {
 }  // namespace
 
 int Input::touchCount() {
-    const InputSystem* s = InputSystem::Current();
-    return s ? static_cast<int>(s->touches().size()) : 0;
+    return InputSystem::HasInstance() ? static_cast<int>(InputSystem::Instance().touches().size()) : 0;
 }
 
 Touch Input::GetTouch(int index) {
-    const InputSystem* s = InputSystem::Current();
-    if (!s || index < 0 || index >= static_cast<int>(s->touches().size())) return Touch{};
-    return s->touches()[static_cast<std::size_t>(index)];
+    if (!InputSystem::HasInstance()) return Touch{};
+    const std::span<const Touch> touches = InputSystem::Instance().touches();
+    if (index < 0 || index >= static_cast<int>(touches.size())) return Touch{};
+    return touches[static_cast<std::size_t>(index)];
 }
 
 bool Input::GetKey(KeyCode key) {
-    const InputSystem* s = InputSystem::Current();
-    return s && key != KeyCode::None && s->GetKey(key);
+    return InputSystem::HasInstance() && key != KeyCode::None && InputSystem::Instance().GetKey(key);
 }
 
 bool Input::GetKeyDown(KeyCode key) {
-    const InputSystem* s = InputSystem::Current();
-    return s && key != KeyCode::None && s->GetKeyDown(key);
+    return InputSystem::HasInstance() && key != KeyCode::None && InputSystem::Instance().GetKeyDown(key);
 }
 
 bool Input::GetKeyUp(KeyCode key) {
-    const InputSystem* s = InputSystem::Current();
-    return s && key != KeyCode::None && s->GetKeyUp(key);
+    return InputSystem::HasInstance() && key != KeyCode::None && InputSystem::Instance().GetKeyUp(key);
 }
 
-bool Input::anyKey() {
-    const InputSystem* s = InputSystem::Current();
-    return s && s->anyKey();
-}
+bool Input::anyKey() { return InputSystem::HasInstance() && InputSystem::Instance().anyKey(); }
 
 Vector2 Input::mousePosition() {
-    const InputSystem* s = InputSystem::Current();
-    return s ? s->mousePosition() : Vector2::zero;
+    return InputSystem::HasInstance() ? InputSystem::Instance().mousePosition() : Vector2::zero;
 }
 
 bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
@@ -54,17 +47,13 @@ bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button))
 bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
 
 Vector3 Input::acceleration() {
-    const InputSystem* s = InputSystem::Current();
-    return s ? s->acceleration() : DesktopControls::kLevelAcceleration;
+    return InputSystem::HasInstance() ? InputSystem::Instance().acceleration() : DesktopControls::kLevelAcceleration;
 }
 
-bool Input::gyroEnabled() {
-    const InputSystem* s = InputSystem::Current();
-    return s && s->gyroEnabled();
-}
+bool Input::gyroEnabled() { return InputSystem::HasInstance() && InputSystem::Instance().gyroEnabled(); }
 
 void Input::SetGyroEnabled(bool enabled) {
-    if (InputSystem* s = InputSystem::Current()) s->SetGyroEnabled(enabled);
+    if (InputSystem::HasInstance()) InputSystem::Instance().SetGyroEnabled(enabled);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/LiveInput.h"
@@ -21,15 +23,21 @@ InputSystem::InputSystem(Source source) : sourceKind_(source) {
     touches_.reserve(16);
     held_.reserve(16);
     heldNext_.reserve(16);
-    current_ = this;
+    instance_ = this;
     Cursor::Reset();
 }
 
 InputSystem::~InputSystem() {
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-InputSystem* InputSystem::Current() { return current_; }
+InputSystem& InputSystem::Instance() {
+    if (!instance_) {
+        Debug::LogError("No InputSystem is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 void InputSystem::OnFrameBegin() {
     const bool hasEngine = Engine::HasCurrent();
@@ -67,8 +75,7 @@ void InputSystem::BuildTouches(double now, float dt) {
             const bool real = !DesktopControls::IsVirtual(f.id);
             t.tapCount = real ? TapCount(f.position, now) : 1;
             // Judged against what the player saw: the interface as the last frame drew it.
-            const UISystem* ui = UISystem::Current();
-            t.onInterface = real && ui && ui->OverInterface(f.position);
+            t.onInterface = real && UISystem::HasInstance() && UISystem::Instance().OverInterface(f.position);
         } else {
             t.deltaPosition = f.position - previous->position;
             t.deltaTime = dt;

@@ -29,7 +29,8 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    static InputSystem* Current();  // nullptr outside a run
+    static InputSystem& Instance();  // outside a run: logs an error and aborts
+    static bool HasInstance() { return instance_ != nullptr; }
 
     void OnFrameBegin() override;
 
@@ -69,7 +70,7 @@ private:
     int TapCount(const Vector2& position, double now) const;
     void FeedPointer();
 
-    static inline InputSystem* current_ = nullptr;
+    static inline InputSystem* instance_ = nullptr;
     Source sourceKind_;
     std::unique_ptr<InputSource> source_;
     RawInput raw_;

@@ -14,12 +14,11 @@ namespace engine {
 void ScriptedInput::Collect(RawInput&) {}
 
 RawInput* ScriptedInput::Target(const char* call) {
-    InputSystem* system = InputSystem::Current();
-    if (!system || system->source() != InputSystem::Source::Scripted) {
+    if (!InputSystem::HasInstance() || InputSystem::Instance().source() != InputSystem::Source::Scripted) {
         Debug::LogWarning("ScriptedInput.", call, ": the run does not read scripted input; ignored");
         return nullptr;
     }
-    return &system->raw();
+    return &InputSystem::Instance().raw();
 }
 
 void ScriptedInput::SetTouches(std::initializer_list<Finger> fingers) {

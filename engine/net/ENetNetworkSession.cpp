@@ -65,12 +65,12 @@ void WithArgument(const net::Value& value, F&& call) {
 
 ENetNetworkSession::ENetNetworkSession() {
     scratch_.reserve(net::kMaxMessageBytes);
-    SetCurrent(this);
+    Use(this);
 }
 
 ENetNetworkSession::~ENetNetworkSession() {
     Disconnect();
-    if (Current() == this) SetCurrent(nullptr);
+    if (HasInstance() && &Instance() == this) Use(nullptr);
 }
 
 bool ENetNetworkSession::Connect(const std::string& host, std::uint16_t port) {

@@ -27,7 +27,7 @@ public:
     // Makes the local copy of a networked object from its prefab name; null when there is none.
     using Spawner = std::function<GameObject*(const std::string& prefab, const Vector3&, const Quaternion&)>;
 
-    ENetNetworkSession();  // becomes the current session
+    ENetNetworkSession();  // becomes the running session
     ~ENetNetworkSession() override;
     ENetNetworkSession(const ENetNetworkSession&) = delete;
     ENetNetworkSession& operator=(const ENetNetworkSession&) = delete;

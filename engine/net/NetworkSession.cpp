@@ -1,17 +1,27 @@
 #include "engine/net/NetworkSession.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/Debug.h"
 #include "engine/net/NetworkView.h"
 
 namespace engine {
 
 NetworkSession::~NetworkSession() = default;
 
-RecordingNetworkSession::RecordingNetworkSession(int localPeer) : localPeer_(localPeer) { SetCurrent(this); }
+NetworkSession& NetworkSession::Instance() {
+    if (!instance_) {
+        Debug::LogError("No NetworkSession is running");
+        std::abort();
+    }
+    return *instance_;
+}
+
+RecordingNetworkSession::RecordingNetworkSession(int localPeer) : localPeer_(localPeer) { Use(this); }
 
 RecordingNetworkSession::~RecordingNetworkSession() {
-    if (Current() == this) SetCurrent(nullptr);
+    if (HasInstance() && &Instance() == this) Use(nullptr);
 }
 
 void RecordingNetworkSession::SendRpc(NetworkView& view, Name method, RpcTarget target, Argument argument) {
@@ -20,7 +30,8 @@ void RecordingNetworkSession::SendRpc(NetworkView& view, Name method, RpcTarget 
 }
 
 int RecordingNetworkSession::CountOf(std::string_view method) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.method == method; }));
+    return static_cast<int>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.method == method; }));
 }
 
 }  // namespace engine

@@ -24,12 +24,13 @@ public:
     // call itself, on the main thread.
     virtual void SendRpc(NetworkView& view, Name method, RpcTarget target, Argument argument) = 0;
 
-    // The running session, or null. Set by the networking system (or a test) for its lifetime.
-    static NetworkSession* Current() { return current_; }
-    static void SetCurrent(NetworkSession* session) { current_ = session; }
+    // The running session. Set by the networking system (or a test) for its lifetime; offline there is none.
+    static NetworkSession& Instance();  // with none: logs an error and aborts
+    static bool HasInstance() { return instance_ != nullptr; }
+    static void Use(NetworkSession* session) { instance_ = session; }
 
 private:
-    static inline NetworkSession* current_ = nullptr;
+    static inline NetworkSession* instance_ = nullptr;
 };
 
 // A session of one peer that records every call it sends and delivers the calls addressed to all
@@ -44,7 +45,7 @@ public:
     };
 
     explicit RecordingNetworkSession(int localPeer = 1);
-    ~RecordingNetworkSession() override;  // stops being the current session
+    ~RecordingNetworkSession() override;  // stops being the running session
 
     int localPeer() const override { return localPeer_; }
     void SetLocalPeer(int peer) { localPeer_ = peer; }

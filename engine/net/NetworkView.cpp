@@ -9,15 +9,14 @@ void NetworkView::Describe(TypeInfo<NetworkView>& t) {
 }
 
 bool NetworkView::isMine() const {
-    const NetworkSession* session = NetworkSession::Current();
-    return ownerPeer == (session ? session->localPeer() : 0);
+    return ownerPeer == (NetworkSession::HasInstance() ? NetworkSession::Instance().localPeer() : 0);
 }
 
 void NetworkView::RPC(std::string_view method, RpcTarget target) { Send(Name(method), target, {}); }
 
 void NetworkView::Send(Name method, RpcTarget target, Argument argument) {
-    if (NetworkSession* session = NetworkSession::Current()) {
-        session->SendRpc(*this, method, target, argument);
+    if (NetworkSession::HasInstance()) {
+        NetworkSession::Instance().SendRpc(*this, method, target, argument);
     } else if (target == RpcTarget::All) {
         Receive(method, argument);  // offline this peer is everyone
     }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scratch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList3D.h"
 #include "engine/render/GLRenderer.h"
@@ -59,7 +61,8 @@ RenderSystem::RenderSystem(const Options& options)
         backend_ = OffscreenBackend::Create(options.width, options.height, options.samples, error);
     }
     if (!backend_ && options.backend != RenderBackendKind::Null) {
-        Debug::LogWarning(std::string("Rendering: no ") + KindName(options.backend) + " (" + error + "); drawing nothing");
+        Debug::LogWarning(std::string("Rendering: no ") + KindName(options.backend) + " (" + error +
+                          "); drawing nothing");
     }
     if (backend_) {
         renderer_ = std::make_unique<GLRenderer>(backend_->IsEmbedded());
@@ -71,17 +74,23 @@ RenderSystem::RenderSystem(const Options& options)
     }
     if (!backend_) backend_ = std::make_unique<NullBackend>(options.width, options.height);
     Screen::SetSize(backend_->width(), backend_->height());
-    current_ = this;
+    instance_ = this;
     reportStart_ = WallClock::now();
 }
 
 RenderSystem::~RenderSystem() {
     renderer_.reset();  // GL objects go while the context is still there
     backend_.reset();
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return current_; }
+RenderSystem& RenderSystem::Instance() {
+    if (!instance_) {
+        Debug::LogError("No RenderSystem is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 RenderBackendKind RenderSystem::backend() const { return backend_->kind(); }
 
@@ -99,12 +108,12 @@ void RenderSystem::OnRender() {
     const auto start = WallClock::now();
     renderer_->BeginFrame(backend_->framebuffer(), backend_->width(), backend_->height());
     // Cameras by depth; few, so a small sort each frame.
-    static std::vector<Camera*> cameras;
-    cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(),
+    Scratch<Camera*> cameras;
+    cameras->assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras->begin(), cameras->end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    if (cameras.empty()) renderer_->ClearWithoutCamera();
-    for (Camera* camera : cameras) {
+    if (cameras->empty()) renderer_->ClearWithoutCamera();
+    for (Camera* camera : *cameras) {
         const auto gatherStart = WallClock::now();
         gatherer_->Gather(*camera, *meshes_, *scene_);
         renderer_->stats().gatherMilliseconds += MillisecondsSince(gatherStart);

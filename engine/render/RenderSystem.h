@@ -39,7 +39,8 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    static RenderSystem* Current();  // nullptr when no engine run has one
+    static RenderSystem& Instance();  // outside a run: logs an error and aborts
+    static bool HasInstance() { return instance_ != nullptr; }
 
     // Frame hooks
     void OnFrameBegin() override;
@@ -71,7 +72,7 @@ public:
 private:
     void ReportFrameTime();
 
-    static inline RenderSystem* current_ = nullptr;
+    static inline RenderSystem* instance_ = nullptr;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<GLRenderer> renderer_;
     std::unique_ptr<MeshLibrary> meshes_;

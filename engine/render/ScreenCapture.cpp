@@ -9,7 +9,7 @@
 namespace engine {
 
 bool ScreenCapture::ReadScreen(RgbImage& out) {
-    if (RenderSystem* system = RenderSystem::Current()) return system->ReadFrame(out);
+    if (RenderSystem::HasInstance()) return RenderSystem::Instance().ReadFrame(out);
     out.width = Screen::width();
     out.height = Screen::height();
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3, 0);
@@ -28,8 +28,12 @@ bool ScreenCapture::ReadPixels(int x, int y, int width, int height, RgbImage& ou
         for (int column = 0; column < out.width; ++column) {
             const int sx = x + column;
             if (sx < 0 || sx >= screen.width) continue;
-            const std::size_t from = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen.width) + static_cast<std::size_t>(sx)) * 3;
-            const std::size_t to = (static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(column)) * 3;
+            const std::size_t from =
+                (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen.width) + static_cast<std::size_t>(sx)) *
+                3;
+            const std::size_t to = (static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width) +
+                                    static_cast<std::size_t>(column)) *
+                                   3;
             std::copy_n(&screen.pixels[from], 3, &out.pixels[to]);
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Scratch.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Font.h"
 
@@ -34,12 +35,6 @@ std::uint32_t Decode(std::string_view text, std::size_t i, std::size_t& length) 
 }
 
 bool IsSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t'; }
-
-// Reused between calls: layout allocates only while a text grows past every earlier one.
-std::vector<Line>& Lines() {
-    static std::vector<Line> lines;
-    return lines;
-}
 
 void BreakLines(std::string_view text, Font& font, const Font::Atlas& atlas, bool wrap, float maxWidth,
                 std::vector<Line>& lines) {
@@ -111,7 +106,8 @@ void TextLayout::Draw(DrawList2D& list, std::string_view text, const Settings& s
     if (text.empty()) return;
     Font& font = settings.font ? *settings.font : *Font::Default();
     const Font::Atlas& atlas = font.AtlasFor(settings.pixelSize);
-    std::vector<Line>& lines = Lines();
+    Scratch<Line> borrowed;
+    std::vector<Line>& lines = *borrowed;
     BreakLines(text, font, atlas, settings.wrap, boxSize.x, lines);
 
     const float lineStep = atlas.lineHeight * settings.lineSpacing;
@@ -155,7 +151,8 @@ Vector2 TextLayout::Measure(std::string_view text, const Settings& settings, flo
     if (text.empty()) return Vector2::zero;
     Font& font = settings.font ? *settings.font : *Font::Default();
     const Font::Atlas& atlas = font.AtlasFor(settings.pixelSize);
-    std::vector<Line>& lines = Lines();
+    Scratch<Line> borrowed;
+    std::vector<Line>& lines = *borrowed;
     BreakLines(text, font, atlas, settings.wrap, maxWidth, lines);
     float width = 0;
     for (const Line& line : lines) width = std::max(width, line.width);

@@ -1,8 +1,11 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
@@ -39,15 +42,21 @@ UISystem::UISystem() {
     UIPointer::Reset();
     GUI::BeginFrame();
     Overlay::List().Clear();
-    current_ = this;
+    instance_ = this;
 }
 
 UISystem::~UISystem() {
     Overlay::List().Clear();
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-UISystem* UISystem::Current() { return current_; }
+UISystem& UISystem::Instance() {
+    if (!instance_) {
+        Debug::LogError("No UISystem is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 void UISystem::OnGUIBegin() {
     // Markers follow the frame's final poses, and are laid out with everything else.
@@ -62,17 +71,18 @@ void UISystem::OnGUIBegin() {
     screenToOverlay_ =
         Matrix4x4(Vector4(1, 0, 0, 0), Vector4(0, -1, 0, 0), Vector4(0, 0, 1, 0), Vector4(0, height, 0, 1));
 
-    canvases_.clear();
+    Scratch<Canvas*> borrowed;
+    std::vector<Canvas*>& canvases = *borrowed;
     for (const Ref<Canvas>& canvas : Canvas::All()) {
-        if (Canvas* live = canvas.get()) canvases_.push_back(live);
+        if (Canvas* live = canvas.get()) canvases.push_back(live);
     }
     // Insertion sort: stable, in place (std::stable_sort takes a buffer each call), and canvases are few.
-    for (std::size_t i = 1; i < canvases_.size(); ++i) {
-        for (std::size_t j = i; j > 0 && canvases_[j - 1]->SortOrder > canvases_[j]->SortOrder; --j) {
-            std::swap(canvases_[j - 1], canvases_[j]);
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->SortOrder > canvases[j]->SortOrder; --j) {
+            std::swap(canvases[j - 1], canvases[j]);
         }
     }
-    for (Canvas* canvas : canvases_) {
+    for (Canvas* canvas : canvases) {
         if (canvas->isActiveAndEnabled()) LayoutCanvas(*canvas);
     }
 
@@ -197,8 +207,7 @@ bool UISystem::FiltersAccept(const Graphic& graphic, const Vector2& screenPoint)
         for (const auto& component : t->gameObject()->components()) {
             const auto* filter = dynamic_cast<const RaycastFilter*>(component.get());
             if (!filter) continue;
-            if (const auto* behaviour = Behaviour::Of(*component);
-                behaviour && !behaviour->enabled()) {
+            if (const auto* behaviour = Behaviour::Of(*component); behaviour && !behaviour->enabled()) {
                 continue;
             }
             if (!filter->IsRaycastLocationValid(screenPoint, nullptr)) return false;

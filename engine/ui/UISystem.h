@@ -26,7 +26,8 @@ public:
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;
 
-    static UISystem* Current();  // nullptr outside a run
+    static UISystem& Instance();  // outside a run: logs an error and aborts
+    static bool HasInstance() { return instance_ != nullptr; }
 
     void OnGUIBegin() override;
     void OnGUIEnd() override;
@@ -56,8 +57,7 @@ private:
     void LayoutChildren(Transform& node, const Rect& rect, const Matrix4x4& localToScreen, float canvasScale);
     static bool FiltersAccept(const Graphic& graphic, const Vector2& screenPoint);
 
-    std::vector<Canvas*> canvases_;
-    static inline UISystem* current_ = nullptr;
+    static inline UISystem* instance_ = nullptr;
     std::vector<Item> items_;        // this frame's graphics in drawing order
     std::vector<HitArea> hitAreas_;  // the last layout's raycast targets in drawing order
     std::vector<Button*> buttons_;   // this frame's enabled buttons

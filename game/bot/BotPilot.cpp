@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Describe.h"
+#include "engine/core/Scratch.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -131,17 +132,17 @@ void BotPilot::Start() {
     body_ = GetComponent<engine::Rigidbody>();
     if (!controls_ || !flight_) {
         engine::Debug::LogWarning("BotPilot on '", name(),
-                           "': no PlayerController and FlightSystem on its object; it flies nothing");
+                                  "': no PlayerController and FlightSystem on its object; it flies nothing");
     }
     random_ = Seed != 0 ? static_cast<std::uint32_t>(Seed) : 1u;
     lastHealth_ = health_ ? health_->HP : 0;
-    scratch_.reserve(64);
     FindScenePieces();
 }
 
 void BotPilot::FindScenePieces() {
-    GameObject::FindGameObjectsWithTag("Bound", scratch_);
-    for (GameObject* object : scratch_) {
+    engine::Scratch<GameObject*> bounds;
+    GameObject::FindGameObjectsWithTag("Bound", *bounds);
+    for (GameObject* object : *bounds) {
         if (auto* box = object->GetComponent<engine::BoxCollider>()) {
             bound_ = box;
             areaCentre_ = object->transform()->TransformPoint(box->center);
@@ -571,10 +572,11 @@ float BotPilot::ClearAhead(const Sight& s, float reach) const {
 
 // The nearest missile that homes on this jet and is closing on it.
 GameObject* BotPilot::IncomingMissile(const Sight& s) const {
-    GameObject::FindGameObjectsWithTag("Bullet", scratch_);
+    engine::Scratch<GameObject*> projectiles;
+    GameObject::FindGameObjectsWithTag("Bullet", *projectiles);
     GameObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (GameObject* projectile : scratch_) {
+    for (GameObject* projectile : *projectiles) {
         const auto* missile = projectile->GetComponent<MoverMissile>();
         if (!missile || missile->Target.get() != gameObject()) continue;
         const Vector3 from = projectile->transform()->position() - s.position;
@@ -588,10 +590,11 @@ GameObject* BotPilot::IncomingMissile(const Sight& s) const {
 }
 
 GameObject* BotPilot::NearestFuel(const Sight& s) const {
-    GameObject::FindGameObjectsWithTag("Fuel", scratch_);
+    engine::Scratch<GameObject*> pickups;
+    GameObject::FindGameObjectsWithTag("Fuel", *pickups);
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (GameObject* pickup : scratch_) {
+    for (GameObject* pickup : *pickups) {
         const float d = (pickup->transform()->position() - s.position).magnitude();
         if (d < bestDistance && (!bound_ || Inside(pickup->transform()->position()))) {
             best = pickup;
@@ -637,12 +640,13 @@ void BotPilot::ChooseTarget(const Sight& s) {
     }
     if (!best) {
         // Aircraft first: they are the kills; guns on the ground only when the sky is empty.
-        GameObject::FindGameObjectsWithTag("Enemy", scratch_);
-        for (GameObject* enemy : scratch_) {
+        engine::Scratch<GameObject*> enemies;
+        GameObject::FindGameObjectsWithTag("Enemy", *enemies);
+        for (GameObject* enemy : *enemies) {
             if (IsAircraft(*enemy)) consider(enemy);
         }
         if (!best) {
-            for (GameObject* enemy : scratch_) consider(enemy);
+            for (GameObject* enemy : *enemies) consider(enemy);
         }
     }
     GameObject* current = target_.get();

@@ -103,7 +103,6 @@ private:
     engine::Ref<engine::Collider> bound_;
     engine::Vector3 areaCentre_;
     std::vector<engine::Ref<DamageManager>> bunkers_;
-    mutable std::vector<engine::GameObject*> scratch_;  // tag lookups, reused
     engine::Ref<engine::Button> switchButton_;
 
     BotFingers fingers_;

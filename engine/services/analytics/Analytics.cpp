@@ -1,7 +1,10 @@
 #include "engine/services/analytics/Analytics.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {
@@ -20,13 +23,19 @@ std::string UtcNow() {
 
 }  // namespace
 
-Analytics::Analytics() { current_ = this; }
+Analytics::Analytics() { instance_ = this; }
 
 Analytics::~Analytics() {
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-Analytics* Analytics::Current() { return current_; }
+Analytics& Analytics::Instance() {
+    if (!instance_) {
+        Debug::LogError("No Analytics is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 AnalyticsSink& Analytics::AddSink(std::unique_ptr<AnalyticsSink> sink) {
     std::lock_guard lock(mutex_);

@@ -12,7 +12,7 @@
 namespace engine {
 
 // The run's analytics: stamps each event with the time and hands it to every sink, in order.
-// DesignEvents, LoggedEvents and CustomEvents send through the current one; with none, events go
+// DesignEvents, LoggedEvents and CustomEvents send through the running one; with none, events go
 // nowhere. Safe from any thread.
 class Analytics {
 public:
@@ -21,7 +21,8 @@ public:
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
 
-    static Analytics* Current();  // nullptr outside a run
+    static Analytics& Instance();  // outside a run: logs an error and aborts
+    static bool HasInstance() { return instance_ != nullptr; }
 
     AnalyticsSink& AddSink(std::unique_ptr<AnalyticsSink> sink);
     template <class T>
@@ -35,7 +36,7 @@ public:
     bool SayOnce();  // true the first time: for the one log line about events sent too early
 
 private:
-    static inline Analytics* current_ = nullptr;
+    static inline Analytics* instance_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<AnalyticsSink>> sinks_;
     std::atomic<bool> designInitialized_ = false;

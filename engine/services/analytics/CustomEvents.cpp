@@ -5,7 +5,7 @@
 namespace engine {
 
 void CustomEvents::LogCustom(std::string_view name) {
-    if (Analytics* analytics = Analytics::Current()) analytics->Send("custom", name);
+    if (Analytics::HasInstance()) Analytics::Instance().Send("custom", name);
 }
 
 }  // namespace engine

@@ -9,21 +9,21 @@ namespace engine {
 namespace {
 
 void Send(std::string_view name, std::optional<double> value) {
-    Analytics* analytics = Analytics::Current();
-    if (analytics == nullptr) return;
-    if (!analytics->designInitialized()) {
-        if (analytics->SayOnce()) {
+    if (!Analytics::HasInstance()) return;
+    Analytics& analytics = Analytics::Instance();
+    if (!analytics.designInitialized()) {
+        if (analytics.SayOnce()) {
             Debug::LogWarning("Analytics: design event \"", name, "\" sent before DesignEvents::Initialize; dropped");
         }
         return;
     }
-    analytics->Send("design", name, value);
+    analytics.Send("design", name, value);
 }
 
 }  // namespace
 
 void DesignEvents::Initialize() {
-    if (Analytics* analytics = Analytics::Current()) analytics->InitializeDesign();
+    if (Analytics::HasInstance()) Analytics::Instance().InitializeDesign();
 }
 
 void DesignEvents::NewDesignEvent(std::string_view name) { Send(name, std::nullopt); }

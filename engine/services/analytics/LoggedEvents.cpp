@@ -5,7 +5,7 @@
 namespace engine {
 
 void LoggedEvents::LogEvent(std::string_view name) {
-    if (Analytics* analytics = Analytics::Current()) analytics->Send("logged", name);
+    if (Analytics::HasInstance()) Analytics::Instance().Send("logged", name);
 }
 
 }  // namespace engine

@@ -8,21 +8,21 @@
 namespace engine {
 
 bool Application::OpenURL(std::string_view url) {
-    if (DeviceServices* services = DeviceServices::Current()) return services->OpenURL(url);
+    if (DeviceServices::HasInstance()) return DeviceServices::Instance().OpenURL(url);
     Debug::LogWarning("Application.OpenURL: no run to open addresses for; refused");
     return false;
 }
 
 void Application::Quit() {
-    if (DeviceServices* services = DeviceServices::Current()) {
-        services->Quit();
+    if (DeviceServices::HasInstance()) {
+        DeviceServices::Instance().Quit();
     } else if (Engine::HasCurrent()) {
         Engine::Current().RequestQuit();
     }
 }
 
 void Application::SetKeepScreenAwake(bool awake) {
-    if (DeviceServices* services = DeviceServices::Current()) services->SetKeepScreenAwake(awake);
+    if (DeviceServices::HasInstance()) DeviceServices::Instance().SetKeepScreenAwake(awake);
 }
 
 std::filesystem::path Application::persistentDataPath() { return UserFolders::Data(); }

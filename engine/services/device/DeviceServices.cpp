@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 
@@ -22,16 +23,22 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 DeviceServices::DeviceServices(Engine& engine, bool recording) : engine_(engine), recording_(recording) {
-    current_ = this;
+    instance_ = this;
     engine_.AddSystem(this);
 }
 
 DeviceServices::~DeviceServices() {
     engine_.RemoveSystem(this);
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-DeviceServices* DeviceServices::Current() { return current_; }
+DeviceServices& DeviceServices::Instance() {
+    if (!instance_) {
+        Debug::LogError("No DeviceServices is running");
+        std::abort();
+    }
+    return *instance_;
+}
 
 void DeviceServices::Vibrate() {
     ++vibrations_;

@@ -22,7 +22,8 @@ public:
     DeviceServices(const DeviceServices&) = delete;
     DeviceServices& operator=(const DeviceServices&) = delete;
 
-    static DeviceServices* Current();  // nullptr outside a run
+    static DeviceServices& Instance();  // outside a run: logs an error and aborts
+    static bool HasInstance() { return instance_ != nullptr; }
 
     // Vibration: the rumble handler returns whether something rumbled (a gamepad is connected).
     void Vibrate();
@@ -54,7 +55,7 @@ public:
 private:
     void ApplyScreenSaver();
 
-    static inline DeviceServices* current_ = nullptr;
+    static inline DeviceServices* instance_ = nullptr;
     Engine& engine_;
     bool recording_;
     std::function<bool()> rumble_;

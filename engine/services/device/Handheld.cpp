@@ -6,16 +6,16 @@
 namespace engine {
 
 void Handheld::Vibrate() {
-    if (DeviceServices* services = DeviceServices::Current()) {
-        services->Vibrate();
+    if (DeviceServices::HasInstance()) {
+        DeviceServices::Instance().Vibrate();
     } else {
         Debug::Log("Handheld.Vibrate: no gamepad to rumble");
     }
 }
 
 void Handheld::SetRumbleHandler(std::function<bool()> handler) {
-    if (DeviceServices* services = DeviceServices::Current()) {
-        services->SetRumbleHandler(std::move(handler));
+    if (DeviceServices::HasInstance()) {
+        DeviceServices::Instance().SetRumbleHandler(std::move(handler));
     } else {
         Debug::LogWarning("Handheld.SetRumbleHandler: no run to rumble for; ignored");
     }

@@ -65,17 +65,18 @@ void DesktopShareSheet::Choose(Choice choice) {
     request_.reset();
     ClosePanel();
     const std::string file = request.files().front().path.string();
-    DeviceServices* device = DeviceServices::Current();
+    const bool device = DeviceServices::HasInstance();
     bool done = false;
     switch (choice) {
         case Choice::OpenFile:
-            done = device && device->Launch({"xdg-open", file});
+            done = device && DeviceServices::Instance().Launch({"xdg-open", file});
             break;
         case Choice::ShowFolder:
-            done = device && device->Launch({"xdg-open", request.files().front().path.parent_path().string()});
+            done = device &&
+                   DeviceServices::Instance().Launch({"xdg-open", request.files().front().path.parent_path().string()});
             break;
         case Choice::CopyPath:
-            done = device && device->CopyToClipboard(file);
+            done = device && DeviceServices::Instance().CopyToClipboard(file);
             break;
         case Choice::Cancel:
             request.Finish(ShareOutcome::Cancelled, "");

@@ -26,13 +26,12 @@ ShareRequest& ShareRequest::SetCallback(ShareCallback callback) {
 }
 
 void ShareRequest::Share() {
-    ShareSheet* sheet = ShareSheet::Current();
-    if (!sheet) {
+    if (!ShareSheet::HasInstance()) {
         Debug::Log("Share: no share sheet in this run");
         Finish(ShareOutcome::Failed, "");
         return;
     }
-    sheet->Show(*this);
+    ShareSheet::Instance().Show(*this);
 }
 
 void ShareRequest::Finish(ShareOutcome outcome, const std::string& app) {

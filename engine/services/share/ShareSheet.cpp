@@ -1,9 +1,21 @@
 #include "engine/services/share/ShareSheet.h"
 
+#include <cstdlib>
+
+#include "engine/core/Debug.h"
+
 namespace engine {
 
 ShareSheet::~ShareSheet() {
-    if (current_ == this) current_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
+}
+
+ShareSheet& ShareSheet::Instance() {
+    if (!instance_) {
+        Debug::LogError("No ShareSheet is running");
+        std::abort();
+    }
+    return *instance_;
 }
 
 }  // namespace engine

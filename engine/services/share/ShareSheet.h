@@ -11,11 +11,12 @@ public:
     virtual ~ShareSheet();
     virtual void Show(const ShareRequest& request) = 0;
 
-    static ShareSheet* Current() { return current_; }  // nullptr outside a run
-    static void Use(ShareSheet* sheet) { current_ = sheet; }
+    static ShareSheet& Instance();  // outside a run: logs an error and aborts
+    static bool HasInstance() { return instance_ != nullptr; }
+    static void Use(ShareSheet* sheet) { instance_ = sheet; }
 
 private:
-    static inline ShareSheet* current_ = nullptr;
+    static inline ShareSheet* instance_ = nullptr;
 };
 
 }  // namespace engine

@@ -201,11 +201,12 @@ TEST_F(ResourceCacheTest, GetGoesThroughTheCacheInUse) {
     {
         ResourceCache cache(ContentPaths(content_.path()));
         ResourceCache::Use(&cache);
-        EXPECT_EQ(ResourceCache::Current(), &cache);
+        ASSERT_TRUE(ResourceCache::HasInstance());
+        EXPECT_EQ(&ResourceCache::Instance(), &cache);
         EXPECT_EQ(ResourceCache::Get<Note>("notes/a.txt")->text, "a");
         EXPECT_EQ(cache.size(), 1u);
     }
-    EXPECT_EQ(ResourceCache::Current(), nullptr);  // a cache that ends is no longer in use
+    EXPECT_FALSE(ResourceCache::HasInstance());  // a cache that ends is no longer in use
 }
 
 // Lookups from several threads at once read the file once and share the one copy.

@@ -71,7 +71,7 @@ TEST(NetworkView, SessionEndingLeavesViewsLocalAgain) {
         RecordingNetworkSession session(2);
         EXPECT_TRUE(jet.view->isMine());
     }
-    EXPECT_EQ(NetworkSession::Current(), nullptr);
+    EXPECT_FALSE(NetworkSession::HasInstance());
     EXPECT_FALSE(jet.view->isMine());  // peer 0 owns only its own views
 }
 

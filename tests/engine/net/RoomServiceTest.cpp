@@ -26,8 +26,10 @@ public:
 
 private:
     void RPC_Note(std::string text) {
-        auto* session = static_cast<ENetNetworkSession*>(NetworkSession::Current());
-        notes.push_back(text + " from " + std::to_string(session ? session->rpcSender() : -1));
+        const int sender = NetworkSession::HasInstance()
+                               ? static_cast<ENetNetworkSession&>(NetworkSession::Instance()).rpcSender()
+                               : -1;
+        notes.push_back(text + " from " + std::to_string(sender));
     }
 };
 
@@ -186,10 +188,10 @@ TEST_F(RoomServiceTest, RemoteCallsReachTheTargetsWithTheirSenderAndTheSendersCo
         SCOPED_TRACE(c.text);
         aAnswer->notes.clear();
         bAnswer->notes.clear();
-        NetworkSession::SetCurrent(a.get());
+        NetworkSession::Use(a.get());
         std::string text = c.text;
         a->SendRpc(*copy, Name("RPC_Note"), c.target, Argument::Of(text));
-        NetworkSession::SetCurrent(b.get());
+        NetworkSession::Use(b.get());
         ASSERT_TRUE(net.PumpUntil([&] { return !bAnswer->notes.empty(); }));
         EXPECT_EQ(bAnswer->notes, std::vector<std::string>{c.text + from});
         // The sender's own copy runs outside any delivery, so no sender is reported for it.
@@ -280,9 +282,9 @@ TEST_F(RoomServiceTest, AFloodIsRateLimitedAndTheOthersCallsStillArrive) {
     ASSERT_TRUE(net.PumpUntil([&] { return b->otherPlayers().size() == 2; }));
     for (int i = 0; i < 2000; ++i) flood.Send(net::Rpc{id, net::Target::Others, "RPC_Flood", std::monostate{}});
     std::string text = "steady";
-    NetworkSession::SetCurrent(a.get());
+    NetworkSession::Use(a.get());
     a->SendRpc(*a->FindView(id), Name("RPC_Note"), RpcTarget::Others, Argument::Of(text));
-    NetworkSession::SetCurrent(b.get());
+    NetworkSession::Use(b.get());
     ASSERT_TRUE(net.PumpUntil([&] { return !answer->notes.empty(); }));
     net.Settle(60);
     EXPECT_GT(net.service().figures().rateLimited, 1000u);
@@ -334,9 +336,9 @@ TEST_F(RoomServiceTest, ASessionKeepsWhatItSendsInsideTheBoundsSoTheServiceNever
     const float huge = 3.0e38f;
     jet->transform()->SetPosition({huge, -huge, 0});
     net.Settle(60);
-    NetworkSession::SetCurrent(a.get());
+    NetworkSession::Use(a.get());
     a->SendRpc(*jet->GetComponent<NetworkView>(), Name("RPC_Note"), RpcTarget::Others, Argument::Of(huge));
-    NetworkSession::SetCurrent(b.get());
+    NetworkSession::Use(b.get());
     net.Settle(60);
     EXPECT_EQ(net.service().figures().dropped, 0u);
     EXPECT_TRUE(a->inRoom());
