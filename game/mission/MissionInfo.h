@@ -135,6 +135,7 @@ private:
     void TimedKillRule(const Kind& kind);
     void SendResultEventIfHidden();  // the completion event goes out only while the line is hidden
     void ShowResult(std::string_view text, std::string_view step);
+    void ShowCompletePop();  // a win's panel (its SHARE button) for the seconds before the menu
     void ShowCountdown(int seconds);
     void ShowLeft(engine::Text* text, std::string_view prefix, int left);
     void FallStep();
