@@ -46,7 +46,7 @@ public:
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> CurrentCamera;  // the main camera at start, then the camera rig's choice
     engine::Ref<engine::GameObject> GameOverPop;
-    engine::Ref<engine::GameObject> MissionCompletePop;
+    engine::Ref<engine::GameObject> MissionCompletePop;  // shown with a win: the result's SHARE button
     engine::Ref<engine::GameObject> ShareButtonPointer;
     engine::Ref<engine::GameObject> SwitchCameraPointer;
     engine::Ref<engine::Text> Notification;  // the message line; its object carries a TweenColor
