@@ -77,7 +77,9 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     cli.add_option("--msaa", samples, "Multisampling: samples per pixel, 0 off (default 4, where the GL offers it)")
         ->check(CLI::Range(0, 16));
     cli.add_flag("--frame-times", frameTimes, "Log the frame time, renderer time and draw calls each second");
-    cli.add_flag("--bot", bot, "A bot flies the player's jet in every level; headless, the run ends back at the menu");
+    cli.add_flag("--bot", bot,
+                 "A bot plays: from the menu it picks and flies the next level, again and again; from a --scene "
+                 "level, headless, the run ends back at the menu");
     cli.add_flag("--verbose", verbose, "Show every log line in the terminal, not only warnings and errors");
     cli.set_version_flag("--version", VersionText(), "Print the version and exit");
     try {
@@ -113,7 +115,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
             for (LogSink* sink : sinks) Debug::RemoveSink(sink);
         }
     } sinkGuard{{&stderrSink, &fileSink}};
-    if (!fileSink.IsOpen()) Debug::LogWarning("Log: cannot write ", logFile.string(), "; the log goes to the terminal only");
+    if (!fileSink.IsOpen())
+        Debug::LogWarning("Log: cannot write ", logFile.string(), "; the log goes to the terminal only");
 
     RegisterEngineTypes();
     if (registerGameTypes) registerGameTypes();
@@ -177,16 +180,18 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
                      SceneManager::GetActiveScene().name.c_str(), static_cast<long long>(frames));
         if (bot) std::printf("%s\n", botHooks.summary(static_cast<double>(Time::unscaledTime())).c_str());
     } else if (bot) {
-        // Until the seconds are up, or until a level hands back to the menu at build position 0.
+        // Until the seconds are up; a run begun in a level also ends when it hands back to the menu at
+        // build position 0, while one begun at the menu plays on from there.
         HeadlessRunner runner(runtime->engine());
         const auto frames = static_cast<std::int64_t>(std::llround(seconds / static_cast<double>(runner.frameDelta())));
-        bool inLevel = SceneManager::GetActiveScene().buildIndex != 0;
+        const bool fromMenu = SceneManager::GetActiveScene().buildIndex == 0;
+        bool inLevel = !fromMenu;
         std::int64_t run = 0;
         while (run < frames && !runtime->engine().quitRequested()) {
             runner.Step();
             ++run;
             const bool atMenu = SceneManager::GetActiveScene().buildIndex == 0;
-            if (atMenu && inLevel) break;
+            if (atMenu && inLevel && !fromMenu) break;
             inLevel = inLevel || !atMenu;
         }
         const double played = static_cast<double>(run) * static_cast<double>(runner.frameDelta());

@@ -6,25 +6,37 @@
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/bot/BotGameOver.h"
+#include "game/bot/BotMenu.h"
 #include "game/bot/BotPilot.h"
 #include "game/combat/GameManager.h"
 #include "game/flight/PlayerController.h"
+#include "game/menu/Menu.h"
 #include "game/mission/MissionInfo.h"
 #include "game/mission/PrefKeys.h"
 
 namespace game {
 
 void BotRun::Attach(std::uint32_t seed, bool windowed) {
+    if (Menu* menu = engine::Object::FindObjectOfType<Menu>()) {
+        if (flights_.empty() && scene_.empty()) {
+            fromMenu_ = true;
+            missionBefore_ = engine::PlayerPrefs::GetInt(PrefKeys::Mission);
+        }
+        if (!menu->GetComponent<BotMenu>()) menu->gameObject()->AddComponent<BotMenu>();
+        return;
+    }
     PlayerController* controls = engine::Object::FindObjectOfType<PlayerController>();
     if (!controls || controls->GetComponent<BotPilot>()) return;
+    const std::string& level = engine::SceneManager::GetActiveScene().name;
     if (scene_.empty()) {
-        scene_ = engine::SceneManager::GetActiveScene().name;
-        missionBefore_ = engine::PlayerPrefs::GetInt(PrefKeys::Mission);
+        scene_ = level;
+        if (!fromMenu_) missionBefore_ = engine::PlayerPrefs::GetInt(PrefKeys::Mission);
     }
     flights_.push_back(Ending::Flying);
+    levels_.push_back(level);
     auto* pilot = controls->gameObject()->AddComponent<BotPilot>();
     pilot->Seed = static_cast<int>(seed & 0x7fffffffu);
-    if (GameManager* manager = engine::Object::FindObjectOfType<GameManager>(); manager && windowed) {
+    if (GameManager* manager = engine::Object::FindObjectOfType<GameManager>(); manager && (windowed || fromMenu_)) {
         if (!manager->GetComponent<BotGameOver>()) manager->gameObject()->AddComponent<BotGameOver>();
     }
     engine::Debug::Log("Bot flying '", controls->gameObject()->name(), "' in '",
@@ -73,9 +85,10 @@ std::string BotRun::Summary(double secondsPlayed) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", secondsPlayed);
     std::string flights;
-    for (const Ending ending : flights_) {
+    for (std::size_t i = 0; i < flights_.size(); ++i) {
         if (!flights.empty()) flights += ", ";
-        flights += NameOf(ending);
+        flights += (levels_[i].empty() ? std::string("(unnamed)") : levels_[i]) + " ";
+        flights += NameOf(flights_[i]);
     }
     return "bot: scene '" + (scene_.empty() ? std::string("(no level)") : scene_) + "', " + seconds + " s played, " +
            std::to_string(kills_) + " kills, " + std::to_string(bunkers_) + " bunkers, Mission " +
@@ -90,6 +103,8 @@ void BotRun::Reset() {
     missionBefore_ = 0;
     notification_.clear();
     flights_.clear();
+    levels_.clear();
+    fromMenu_ = false;
 }
 
 }  // namespace game

@@ -9,9 +9,10 @@ namespace game {
 
 class MissionInfo;
 
-// A --bot run of the game: a BotPilot on the player's jet whenever a level loads, and what the run's
-// one-line summary tells at the end (the level, the last flight's kills and bunkers, the stored
-// "Mission" before and after, the notification line's last text, and how each flight ended).
+// A --bot run of the game: a BotPilot on the player's jet whenever a level loads, a BotMenu on the menu
+// whenever it loads, and what the run's one-line summary tells at the end (the first level, the last
+// flight's kills and bunkers, the stored "Mission" before and after, the notification line's last
+// text, and each level flown with how it ended).
 class BotRun {
 public:
     BotRun() = delete;
@@ -21,9 +22,10 @@ public:
     // out-of-area countdown ran out).
     enum class Ending { Flying, Won, TimeUp, ShotDown, Crashed, OutOfFuel, OutOfArea };
 
-    // After every scene switch: a level's player jet gets a pilot and a new flight begins; the menu,
-    // the debrief and any scene without a player's controls get nothing. In a window the level's
-    // game manager also gets the hand that presses Restart at game over (BotGameOver).
+    // After every scene switch: a level's player jet gets a pilot and a new flight begins; the menu
+    // gets the hand that picks and launches the next level (BotMenu); the debrief and any other scene
+    // get nothing. In a window, or in a run that began at the menu, the level's game manager also gets
+    // the hand that presses Restart at game over (BotGameOver), so play goes on.
     static void Attach(std::uint32_t seed, bool windowed = false);
     // Each frame a pilot flies: the mission's counters as they stand, and a result on the line.
     static void Observe(const MissionInfo& mission);
@@ -38,8 +40,10 @@ public:
     static int bunkers() { return bunkers_; }
     static int missionBefore() { return missionBefore_; }
     static const std::string& notification() { return notification_; }
-    static const std::vector<Ending>& flights() { return flights_; }  // one per level flown, in order
-    static std::string_view NameOf(Ending ending);                    // "won", "shot down", ...
+    static const std::vector<Ending>& flights() { return flights_; }     // one per level flown, in order
+    static const std::vector<std::string>& levels() { return levels_; }  // the scene of each flight
+    static bool fromMenu() { return fromMenu_; }                         // the run began at the menu
+    static std::string_view NameOf(Ending ending);                       // "won", "shot down", ...
 
 private:
     static inline std::string scene_;  // the first level the bot flew
@@ -48,6 +52,8 @@ private:
     static inline int missionBefore_ = 0;
     static inline std::string notification_;
     static inline std::vector<Ending> flights_;
+    static inline std::vector<std::string> levels_;
+    static inline bool fromMenu_ = false;
 };
 
 }  // namespace game

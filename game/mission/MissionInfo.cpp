@@ -213,7 +213,7 @@ void MissionInfo::Awake() {
     MissionInfo* current = instance.get();
     if (current && current != this && !current->IsDestroyPending() && !current->gameObject()->IsDestroyPending()) {
         engine::Debug::LogWarning("MissionInfo on '", name(), "': the level already has one on '", current->name(),
-                           "'; this object is removed");
+                                  "'; this object is removed");
         duplicate_ = true;
         Destroy(gameObject());
         return;
@@ -252,7 +252,7 @@ void MissionInfo::ReportMissingPieces() const {
     if (messages && !Notification) missing("Notification", "the mission's messages are not shown");
     if (messages && Notification && !ColorTweenOf(Notification.get())) {
         engine::Debug::LogWarning("MissionInfo on '", name(), "': the Notification object '", Notification->name(),
-                           "' has no TweenColor; its messages show without fading");
+                                  "' has no TweenColor; its messages show without fading");
     }
     if (kind.timed() && !Timer) missing("Timer", "the countdown is not shown");
     if (kind.runsFuel() && !Fuel) missing("Fuel", "the fuel bar is not shown");
@@ -308,6 +308,7 @@ void MissionInfo::BunkerRule(const Kind& kind) {
     engine::Debug::Log("Bunkers Destroyed");
     SendResultEventIfHidden();
     if (Notification) Notification->Content = kCompleteText;
+    ShowCompletePop();
     Progress::AdvanceFrom(kind.ladderFrom);
     // The scene's own tween duration, not the result's 2 s: this rule leaves the tween as it is.
     const engine::TweenColor* tween = ColorTweenOf(Notification.get());
@@ -320,6 +321,7 @@ void MissionInfo::UntimedKillRule(const Kind& kind) {
     SendResultEventIfHidden();
     Progress::AdvanceFrom(kind.ladderFrom);
     ShowResult(kCompleteText, kind.step);
+    ShowCompletePop();
 }
 
 void MissionInfo::TimedKillRule(const Kind& kind) {
@@ -333,6 +335,7 @@ void MissionInfo::TimedKillRule(const Kind& kind) {
             engine::Debug::Log("Mission Playerpref ", engine::PlayerPrefs::GetInt(PrefKeys::Mission));
         }
         ShowResult(kCompleteText, kind.step);
+        ShowCompletePop();
     } else if (elapsed >= kind.limit && (KillCount < kind.goal || !resultShown_)) {
         // The goal reached in the very frame the limit passes came too late: a failure too.
         SendResultEventIfHidden();
@@ -360,6 +363,10 @@ void MissionInfo::ShowResult(std::string_view text, std::string_view step) {
         }
     }
     Invoke(step, kResultDuration);
+}
+
+void MissionInfo::ShowCompletePop() {
+    if (MissionCompletePop && !MissionCompletePop->activeSelf()) MissionCompletePop->SetActive(true);
 }
 
 void MissionInfo::Announce(std::string_view text) {
@@ -445,18 +452,18 @@ void MissionInfo::CheckCourseCounts() {
         }
         if (present != items.size()) {
             engine::Debug::LogWarning("MissionInfo on '", name(), "': ", items.size() - present, " entries of ", list,
-                               " are empty; they are skipped");
+                                      " are empty; they are skipped");
         }
         if (total == static_cast<int>(present)) return;
-        engine::Debug::LogWarning("MissionInfo on '", name(), "': ", field, " is ", total, " but ", list, " holds ", present,
-                           "; the course goes by ", list);
+        engine::Debug::LogWarning("MissionInfo on '", name(), "': ", field, " is ", total, " but ", list, " holds ",
+                                  present, "; the course goes by ", list);
         total = static_cast<int>(present);
     };
     if (KindOf(mission).rule == Kind::Rule::Rings) check(TotalRingCount, Rings, "TotalRingCount", "Rings");
     if (KindOf(mission).rule == Kind::Rule::Targets) check(TotalTargetCount, Targets, "TotalTargetCount", "Targets");
     if (mission == Mission::TrainingFour && TimerValues.size() < Targets.size()) {
-        engine::Debug::LogWarning("MissionInfo on '", name(), "': TimerValues holds ", TimerValues.size(), " times for ",
-                           Targets.size(), " targets; the last time serves the rest");
+        engine::Debug::LogWarning("MissionInfo on '", name(), "': TimerValues holds ", TimerValues.size(),
+                                  " times for ", Targets.size(), " targets; the last time serves the rest");
     }
 }
 
@@ -557,6 +564,7 @@ void MissionInfo::FinishCourse() {
         }
         Notification->Content = kTrainingCompleteText;
     }
+    ShowCompletePop();
     if (kind.ladderFrom >= 0) Progress::AdvanceFrom(kind.ladderFrom);
     if (!kind.step.empty()) Invoke(kind.step, kResultDuration);
 }
@@ -606,7 +614,7 @@ void MissionInfo::FuelTimer() {
             body->useGravity = true;
         } else {
             engine::Debug::LogWarning("MissionInfo on '", name(), "': the Player '", Player->name(),
-                               "' has no Rigidbody; out of fuel, it cannot fall");
+                                      "' has no Rigidbody; out of fuel, it cannot fall");
         }
         if (auto* controls = Player->GetComponent<PlayerController>()) controls->SetEnabled(false);
         if (auto* flight = Player->GetComponent<FlightSystem>()) flight->SetEnabled(false);

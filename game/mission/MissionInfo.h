@@ -46,7 +46,7 @@ public:
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> CurrentCamera;  // the main camera at start, then the camera rig's choice
     engine::Ref<engine::GameObject> GameOverPop;
-    engine::Ref<engine::GameObject> MissionCompletePop;
+    engine::Ref<engine::GameObject> MissionCompletePop;  // shown with a win: the result's SHARE button
     engine::Ref<engine::GameObject> ShareButtonPointer;
     engine::Ref<engine::GameObject> SwitchCameraPointer;
     engine::Ref<engine::Text> Notification;  // the message line; its object carries a TweenColor
@@ -135,6 +135,7 @@ private:
     void TimedKillRule(const Kind& kind);
     void SendResultEventIfHidden();  // the completion event goes out only while the line is hidden
     void ShowResult(std::string_view text, std::string_view step);
+    void ShowCompletePop();  // a win's panel (its SHARE button) for the seconds before the menu
     void ShowCountdown(int seconds);
     void ShowLeft(engine::Text* text, std::string_view prefix, int left);
     void FallStep();

@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/ui/ClickSounds.h"
 #include "game/ui/IgnoreUiRaycastWhenInactive.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/TypeWriter.h"
@@ -13,6 +14,7 @@ void RegisterUiTypes() {
     r.Register<TypeWriter>("TypeWriter");
     r.Register<bgParalax>("bgParalax");
     r.Register<IgnoreUiRaycastWhenInactive>("IgnoreUiRaycastWhenInactive");
+    r.Register<ClickSounds>("ClickSounds");
 }
 
 }  // namespace game

@@ -50,7 +50,8 @@ TEST_P(BotRunFlight, EndsAsTheGameShowsItAndTheSummarySaysSo) {
 
     EXPECT_EQ(BotRun::flights(), std::vector<BotRun::Ending>{f.ending});
     const std::string summary = BotRun::Summary(1.0);
-    EXPECT_EQ(summary.substr(summary.rfind(", flights: ")), ", flights: " + std::string(f.how)) << summary;
+    // A scene built in code has no name.
+    EXPECT_EQ(summary.substr(summary.rfind(", flights: ")), ", flights: (unnamed) " + std::string(f.how)) << summary;
     if (f.gameOver) {
         EXPECT_TRUE(battle.manager->GameOverPop->activeSelf());
     }

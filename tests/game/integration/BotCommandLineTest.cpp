@@ -56,7 +56,23 @@ TEST_F(BotCommandLine, ModernCityIsPlayedToTheMenuAndTheSummaryTellsTheWin) {
     EXPECT_NE(summary.find("Mission 5 -> 6, last notification \"Mission Complete Return to base\""), std::string::npos)
         << summary;
     EXPECT_EQ(summary.find(" 900.00 s played"), std::string::npos) << "it ends back at the menu, before the seconds";
-    EXPECT_EQ(summary.substr(summary.rfind(", flights: ")), ", flights: won") << summary;
+    EXPECT_EQ(summary.substr(summary.rfind(", flights: ")), ", flights: ModernCity won") << summary;
+}
+
+// Started on the menu (no --scene), the bot taps its way to the next course, flies it, and back at the
+// menu goes on to the next, until the seconds end; the summary names each level with how it ended.
+TEST_F(BotCommandLine, FromTheMenuItPlaysTheLadderOnUntilTheSecondsEnd) {
+    const ProcessRun run = Run("--seconds 400");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string summary = SummaryLine(run.output);
+    EXPECT_EQ(summary.find("bot: scene 'TrainingOne', 400.00 s played, "), 0u) << summary;
+    const std::size_t flights = summary.rfind(", flights: ");
+    ASSERT_NE(flights, std::string::npos) << summary;
+    EXPECT_EQ(summary.substr(flights, 45), ", flights: TrainingOne won, TrainingTwo won, ") << summary;
+    engine::PreferenceStore store(prefs());
+    EXPECT_GE(store.GetInt("Mission"), 2);
+    EXPECT_NE(summary.find("Mission 0 -> " + std::to_string(store.GetInt("Mission")) + ", "), std::string::npos)
+        << summary;
 }
 
 }  // namespace

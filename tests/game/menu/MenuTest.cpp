@@ -6,6 +6,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
@@ -189,6 +190,31 @@ TEST_F(MenuScene, SoundOffAtStartMutesTheCameraAndItsFaceTurnsItBackOn) {
     EXPECT_TRUE(menu_->VibrationOff->activeSelf());
     Tap(menu_->VibrationOff);
     EXPECT_EQ(world_.prefs().GetInt("Vibrate"), 1);
+}
+
+// Every button of the menu clicks through the scene's sound manager, on the camera's source whose volume
+// the sound switch sets; with sound off nothing plays.
+TEST(MenuSounds, ButtonsClickOnTheCamerasSourceOnlyWhileSoundIsOn) {
+    for (const int sound : {0, 1}) {
+        SCOPED_TRACE(sound);
+        TestWorld world;
+        world.prefs().SetInt("Sound", sound);
+        ASSERT_TRUE(world.LoadScene("DemoScene"));
+        world.StepSeconds(3.2);
+        auto* menu = Object::FindObjectOfType<Menu>();
+        const auto* camera = Camera::main()->GetComponent<AudioSource>();
+        auto clicks = [&] {
+            int count = 0;
+            for (const AudioSystem::VoiceInfo& voice : AudioSystem::Instance().ActiveVoices()) {
+                count += voice.oneShot && voice.source == camera && voice.clip->name() == "sounds/ui_click.wav";
+            }
+            return count;
+        };
+        EXPECT_EQ(clicks(), 0);
+        ::Tap(world, menu->Play_button.get());
+        EXPECT_EQ(clicks(), sound == 0 ? 1 : 0);
+        EXPECT_FALSE(world.log().Contains("SoundManager on"));
+    }
 }
 
 TEST_F(MenuScene, CreditsComeInAfterTheMenuLeavesAndTheMenuReturnsSoonAfterBack) {

@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPointer.h"
+#include "game/menu/Menu.h"
+#include "game/mission/MissionInfo.h"
 #include "game/share/ShareScript.h"
 #include "tests/engine/services/ScopedEnv.h"
 #include "tests/support/TestWorld.h"
@@ -225,6 +227,75 @@ TEST(LevelShareTest, TheGameOverPanelsShareButtonSharesTheScreen) {
     ASSERT_TRUE(ImageFile::ReadPng(sheet.requests()[0].files()[0].path, picture));
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 360);
+}
+
+// The share buttons where a player has something to show besides the game-over panel: the result of
+// a won mission, in the seconds before the menu loads, and the menu's high-score panel. A click through
+// the pointer reaches the sheet with "shared img.png" at the screen's size.
+class ShownShareButton : public ::testing::Test {
+protected:
+    ShownShareButton() : world(Options()), env("XDG_CACHE_HOME", (world.temp().path() / "cache").string()) {}
+
+    static testing_support::TestWorld::Options Options() {
+        testing_support::TestWorld::Options options;
+        options.render = RenderBackendKind::Offscreen;
+        options.width = 640;
+        options.height = 360;
+        return options;
+    }
+
+    void Click(GameObject* element) {
+        ASSERT_NE(element, nullptr);
+        ASSERT_TRUE(element->activeInHierarchy()) << element->name();
+        const Vector2 at = element->GetComponent<RectTransform>()->screenPosition();
+        UIPointer::Press(at);
+        world.Step();
+        UIPointer::Release(at);
+        world.Step(2);
+    }
+
+    void ExpectOneShareOfTheScreen() {
+        auto& sheet = dynamic_cast<RecordingShareSheet&>(world.shareSheet());
+        ASSERT_EQ(sheet.requests().size(), 1u);
+        const fs::path path = sheet.requests()[0].files()[0].path;
+        EXPECT_EQ(path.filename().string(), "shared img.png");
+        RgbImage picture;
+        ASSERT_TRUE(ImageFile::ReadPng(path, picture));
+        EXPECT_EQ(picture.width, 640);
+        EXPECT_EQ(picture.height, 360);
+    }
+
+    testing_support::TestWorld world;
+    services_tests::ScopedEnv env;
+};
+
+TEST_F(ShownShareButton, AWonMissionsResultOffersItUntilTheMenuLoads) {
+    ASSERT_TRUE(world.LoadScene("ModernCity"));
+    world.Step(5);
+    game::MissionInfo* hub = game::MissionInfo::instance.get();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->MissionCompletePop);
+    EXPECT_FALSE(hub->MissionCompletePop->activeSelf()) << "nothing to show while the mission runs";
+    hub->KillCount = 10;
+    world.Step(2);
+    ASSERT_EQ(hub->Notification->Content, game::MissionInfo::kCompleteText);
+    Transform* share = hub->MissionCompletePop->transform()->Find("Share");
+    ASSERT_NE(share, nullptr);
+    Click(share->gameObject());
+    ExpectOneShareOfTheScreen();
+}
+
+TEST_F(ShownShareButton, TheMenusHighScorePanelHasOne) {
+    ASSERT_TRUE(world.LoadScene("DemoScene"));
+    world.StepSeconds(3.2);
+    auto* menu = Object::FindObjectOfType<game::Menu>();
+    ASSERT_NE(menu, nullptr);
+    Click(menu->highScore_button.get());
+    world.StepSeconds(3.5);  // the main menu leaves over 2.7 s, then the panel comes in
+    Transform* share = menu->highScorePopUp->transform()->Find("Share");
+    ASSERT_NE(share, nullptr);
+    Click(share->gameObject());
+    ExpectOneShareOfTheScreen();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -169,6 +171,37 @@ TEST(bgParalax, ScrollsBySpeedEachFrameAndWrapsPastItsThresholds) {
         EXPECT_EQ(one->transform()->localPosition().y, 7.0f);
         EXPECT_EQ(two->transform()->localPosition().y, 9.0f);
     }
+}
+
+// The menu's cloud layers: two halves a layer's width apart, each put back beside the other once
+// it has passed a width to the left, so the layer scrolls on for good, the halves always a width apart.
+TEST(bgParalax, APairSetToLoopScrollsForeverAWidthApart) {
+    constexpr float kWidth = 160.0f;
+    constexpr float kSpeed = 0.75f;
+    TestWorld world{TestWorld::Options{.seed = 1, .content = {}, .generated = {}, .frameDelta = 0.1f}};
+    engine::GameObject* one = engine::GameObject::Create("One");
+    engine::GameObject* two = engine::GameObject::Create("Two");
+    two->transform()->SetLocalPosition(engine::Vector3(kWidth, 0.0f, 0.0f));
+    auto* backdrop = engine::GameObject::Create("Clouds")->AddComponent<game::bgParalax>();
+    backdrop->bgOne = one;
+    backdrop->bgTwo = two;
+    backdrop->speed = kSpeed;
+    backdrop->oneThreshold = backdrop->twoThreshold = -kWidth;
+    backdrop->oneSpacing = kWidth;
+    backdrop->twoSpacing = -kWidth;  // right of the first
+    int wraps = 0;
+    float last = 0.0f;
+    for (int frame = 0; frame < 2000; ++frame) {
+        world.Step();
+        const float a = one->transform()->localPosition().x;
+        const float b = two->transform()->localPosition().x;
+        if (a > last) ++wraps;
+        last = a;
+        ASSERT_GE(std::min(a, b), -kWidth - kSpeed) << frame;
+        ASSERT_LE(std::max(a, b), kWidth + kSpeed) << frame;
+        ASSERT_NEAR(std::abs(a - b), kWidth, kSpeed + 0.01f) << frame;
+    }
+    EXPECT_GE(wraps, 4) << "2000 frames at 0.75 move 1500, over four layers' widths";
 }
 
 TEST(IgnoreUiRaycastWhenInactive, AcceptsHitsOnlyWhileActiveInTheHierarchy) {
