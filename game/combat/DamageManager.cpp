@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLoader.h"
 #include "engine/core/Describe.h"
+#include "engine/net/NetworkSession.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/mission/MissionInfo.h"
@@ -36,6 +37,7 @@ void DamageManager::Describe(engine::TypeInfo<DamageManager>& t) {
     t.Method("ApplyDamage", &DamageManager::ApplyDamage)
         .Method("MP_ApplyDamage", &DamageManager::MP_ApplyDamage)
         .Method("RPC_ApplyDamage", &DamageManager::RPC_ApplyDamage)
+        .Method("RPC_Wreck", &DamageManager::RPC_Wreck)
         .Method("Dead", &DamageManager::Dead);
 }
 
@@ -51,9 +53,19 @@ void DamageManager::PlayHitSound() const {
     engine::AudioSource::PlayClipAtPoint(clip, transform()->position());
 }
 
+bool DamageManager::IsForeignCopy() const {
+    const engine::NetworkView* network = view;
+    return network && engine::NetworkSession::Current() && !network->isMine();
+}
+
 void DamageManager::ApplyDamage(DamagePackage dm) {
     // A negative count is inert, and so is an object that has died: one left at exactly 0 dies once.
     if (HP < 0 || dead_) return;
+    if (IsForeignCopy()) {
+        // Another peer's aircraft keeps its count there: a shot that hits this copy goes to its owner.
+        if (dm.Damage > 0) view->RPC("RPC_ApplyDamage", engine::RpcTarget::Others, dm);
+        return;
+    }
     PlayHitSound();
     HP -= dm.Damage;
     // Single precision and truncation, so HPmax 5 burns below 2 and HPmax 1 only below 0.
@@ -82,21 +94,38 @@ void DamageManager::RPC_ApplyDamage(DamagePackage dm) {
     ApplyDamage(dm);
 }
 
+void DamageManager::SpawnWreck() {
+    if (!Effect) return;
+    GameObject* wreck = Instantiate(Effect.get(), transform()->position(), transform()->rotation());
+    auto* body = GetComponent<engine::Rigidbody>();
+    auto* wreckBody = wreck ? wreck->GetComponent<engine::Rigidbody>() : nullptr;
+    if (body && wreckBody) {
+        wreckBody->SetVelocity(body->velocity());
+        const engine::Vector3 spin = engine::Random::rotationUniform().eulerAngles();
+        wreckBody->AddTorque(spin * static_cast<float>(engine::Random::Range(100, 2000)));
+    }
+}
+
+void DamageManager::RPC_Wreck() {
+    // A copy of an aircraft that died on its owner's peer: its wreck falls here too; the copy goes
+    // with the owner's removal that follows.
+    if (IsForeignCopy()) SpawnWreck();
+}
+
 void DamageManager::Dead() {
     GameObject* self = gameObject();
-    if (Effect) {
-        GameObject* wreck = Instantiate(Effect.get(), transform()->position(), transform()->rotation());
-        auto* body = GetComponent<engine::Rigidbody>();
-        auto* wreckBody = wreck ? wreck->GetComponent<engine::Rigidbody>() : nullptr;
-        if (body && wreckBody) {
-            wreckBody->SetVelocity(body->velocity());
-            const engine::Vector3 spin = engine::Random::rotationUniform().eulerAngles();
-            wreckBody->AddTorque(spin * static_cast<float>(engine::Random::Range(100, 2000)));
-        }
+    if (engine::NetworkView* network = view; network && network->isMine() && engine::NetworkSession::Current()) {
+        // The owner's death ends the aircraft on every peer: the others see its wreck, then it goes.
+        network->RPC("RPC_Wreck", engine::RpcTarget::Others);
+        SpawnWreck();
+        engine::NetworkSession::Current()->Destroy(*self);
+        return;
     }
+    SpawnWreck();
 
     MissionInfo* mission = MissionInfo::instance.get();
-    if (!mission) Debug::LogWarning("DamageManager on '", name(), "': no MissionInfo in the level; the object is removed");
+    if (!mission)
+        Debug::LogWarning("DamageManager on '", name(), "': no MissionInfo in the level; the object is removed");
     if (!mission || mission->mission != MissionInfo::Mission::Invasion) {
         if (self->name() == "Carrier") {
             SwitchOnFirstChild(*self);
