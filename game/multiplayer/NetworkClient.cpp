@@ -67,7 +67,7 @@ void NetworkClient::ConnectSession() {
     session_ = std::make_unique<engine::ENetNetworkSession>();
     Wire();
     phase_ = Phase::Connecting;
-    status_ = "Connecting to " + settings_.Display();
+    status_ = "Connecting...";
     const bool probing = settings_.IsLoopback() && !triedServing_;
     const auto timeout = static_cast<std::uint32_t>(std::max(0.1f, TimeoutSeconds) * 1000.0f);
     session_->timeoutMs = probing ? std::min(timeout, kLoopbackProbeMs) : timeout;
@@ -83,7 +83,7 @@ void NetworkClient::Wire() {
     };
     s.OnConnectedToMaster = [this] {
         phase_ = Phase::InLobby;
-        status_ = "Connected to " + settings_.Display() + (embedded_ ? " (served by this game)" : "");
+        status_ = embedded_ ? "Connected: this game serves the arena" : "Connected";
         // Every later silence counts with the full time-out.
         session_->timeoutMs = static_cast<std::uint32_t>(std::max(0.1f, TimeoutSeconds) * 1000.0f);
         Tell([](NetworkCallbacks& l) { l.OnConnectedToMaster(); });
@@ -91,16 +91,16 @@ void NetworkClient::Wire() {
     s.OnJoinedLobby = [this] { Tell([](NetworkCallbacks& l) { l.OnJoinedLobby(); }); };
     s.OnJoinedRoom = [this] {
         phase_ = Phase::InRoom;
-        status_ = "In room " + session_->room();
+        status_ = "In room " + session_->room() + ", taking off...";
         roomScene_.clear();
         Tell([](NetworkCallbacks& l) { l.OnJoinedRoom(); });
     };
     s.OnCreateRoomFailed = [this](const std::string& reason) {
-        status_ = "Can't create the room: " + reason;
+        status_ = "Can't create it: " + reason;
         Tell([&](NetworkCallbacks& l) { l.OnCreateRoomFailed(reason); });
     };
     s.OnJoinRoomFailed = [this](const std::string& reason) {
-        status_ = "Can't join the room: " + reason;
+        status_ = "Can't join it: " + reason;
         Tell([&](NetworkCallbacks& l) { l.OnJoinRoomFailed(reason); });
     };
     s.OnSceneLoad = [this](const std::string& scene) { OnScene(scene); };
