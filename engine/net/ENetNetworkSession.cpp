@@ -134,6 +134,8 @@ void ENetNetworkSession::Poll(double now) {
     while (host_ && !sceneSwitch_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                // The connection keeps the time-out set now; the attempt had the one set at Connect.
+                enet_peer_timeout(peer_, 0, timeoutMs / 2, timeoutMs);
                 // The service answers a greeting with this peer's id.
                 localPeer_ = -1;
                 net::Encode(net::ClientMessage{net::Hello{}}, scratch_);

@@ -78,7 +78,7 @@ public:
     float sendRate = 20.0f;            // pose updates a second
     float interpolationDelay = 0.1f;   // foreign objects are shown this far behind
     float extrapolationLimit = 0.25f;  // how long a foreign object coasts on when updates stop
-    std::uint32_t timeoutMs = 4000;    // a silent service counts as lost after this
+    std::uint32_t timeoutMs = 4000;    // a silent service counts as lost after this (read at Connect and on connecting)
 
 private:
     struct Snapshot {

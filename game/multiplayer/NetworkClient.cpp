@@ -71,9 +71,9 @@ void NetworkClient::ConnectSession() {
     const bool probing = settings_.IsLoopback() && !triedServing_;
     const auto timeout = static_cast<std::uint32_t>(std::max(0.1f, TimeoutSeconds) * 1000.0f);
     session_->timeoutMs = probing ? std::min(timeout, kLoopbackProbeMs) : timeout;
-    if (!session_->Connect(settings_.address, settings_.port)) {
-        OnLost("the address " + settings_.Display() + " can't be reached");
-    }
+    const bool started = session_->Connect(settings_.address, settings_.port);
+    session_->timeoutMs = timeout;  // once connected, silences count with the full time-out
+    if (!started) OnLost("the address " + settings_.Display() + " can't be reached");
 }
 
 void NetworkClient::Wire() {
@@ -84,8 +84,6 @@ void NetworkClient::Wire() {
     s.OnConnectedToMaster = [this] {
         phase_ = Phase::InLobby;
         status_ = embedded_ ? "Connected: this game serves the arena" : "Connected";
-        // Every later silence counts with the full time-out.
-        session_->timeoutMs = static_cast<std::uint32_t>(std::max(0.1f, TimeoutSeconds) * 1000.0f);
         Tell([](NetworkCallbacks& l) { l.OnConnectedToMaster(); });
     };
     s.OnJoinedLobby = [this] { Tell([](NetworkCallbacks& l) { l.OnJoinedLobby(); }); };
