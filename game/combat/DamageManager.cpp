@@ -38,6 +38,7 @@ void DamageManager::Describe(engine::TypeInfo<DamageManager>& t) {
         .Method("MP_ApplyDamage", &DamageManager::MP_ApplyDamage)
         .Method("RPC_ApplyDamage", &DamageManager::RPC_ApplyDamage)
         .Method("RPC_Wreck", &DamageManager::RPC_Wreck)
+        .Method("RPC_OnFire", &DamageManager::RPC_OnFire)
         .Method("Dead", &DamageManager::Dead);
 }
 
@@ -69,7 +70,12 @@ void DamageManager::ApplyDamage(DamagePackage dm) {
     PlayHitSound();
     HP -= dm.Damage;
     // Single precision and truncation, so HPmax 5 burns below 2 and HPmax 1 only below 0.
-    if (OnFireParticle && HP < static_cast<int>(static_cast<float>(HPmax) * 0.5f)) OnFireParticle->Play();
+    if (OnFireParticle && HP < static_cast<int>(static_cast<float>(HPmax) * 0.5f)) {
+        // The first flames of a networked aircraft show on the other peers' copies too.
+        if (!OnFireParticle->isPlaying() && view && engine::NetworkSession::Current())
+            view->RPC("RPC_OnFire", engine::RpcTarget::Others);
+        OnFireParticle->Play();
+    }
     if (HP <= 0) {
         dead_ = true;
         // The message goes first: the kill is counted or the flight ended while the object is still here.
@@ -104,6 +110,10 @@ void DamageManager::SpawnWreck() {
         const engine::Vector3 spin = engine::Random::rotationUniform().eulerAngles();
         wreckBody->AddTorque(spin * static_cast<float>(engine::Random::Range(100, 2000)));
     }
+}
+
+void DamageManager::RPC_OnFire() {
+    if (IsForeignCopy() && OnFireParticle) OnFireParticle->Play();
 }
 
 void DamageManager::RPC_Wreck() {

@@ -7,7 +7,9 @@
 #include "engine/core/Describe.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/PlayerManager.h"
+#include "game/flight/FlightSystem.h"
 #include "game/multiplayer/CreateAndJoinRooms.h"
 #include "game/multiplayer/NetworkClient.h"
 #include "game/multiplayer/NetworkedAircraft.h"
@@ -20,7 +22,8 @@ void Heard::Describe(TypeInfo<Heard>& t) {
     t.Method("RPC_ApplyDamage", &Heard::RPC_ApplyDamage)
         .Method("RPC_AddKill", &Heard::RPC_AddKill)
         .Method("RPC_Shoot", &Heard::RPC_Shoot)
-        .Method("RPC_Wreck", &Heard::RPC_Wreck);
+        .Method("RPC_Wreck", &Heard::RPC_Wreck)
+        .Method("RPC_OnFire", &Heard::RPC_OnFire);
 }
 
 void Heard::RPC_ApplyDamage(game::DamagePackage dm) {
@@ -138,6 +141,12 @@ void ArenaTest::GameToArena(bool create) {
         lobby->JoinRoom();
     }
     ASSERT_TRUE(PumpUntil([this] { return SceneManager::GetActiveScene().name == "Multiplayer" && GameJet(); }));
+    HoldStill(*GameJet());
+}
+
+void ArenaTest::HoldStill(GameObject& jet) {
+    if (auto* flight = jet.GetComponent<game::FlightSystem>()) flight->SetEnabled(false);
+    if (auto* body = jet.GetComponent<Rigidbody>()) body->isKinematic = true;
 }
 
 GameObject* ArenaTest::GameJet() const {

@@ -27,6 +27,7 @@ private:
     void RPC_AddKill() { calls.push_back("RPC_AddKill"); }
     void RPC_Shoot(int index) { calls.push_back("RPC_Shoot " + std::to_string(index)); }
     void RPC_Wreck() { calls.push_back("RPC_Wreck"); }
+    void RPC_OnFire() { calls.push_back("RPC_OnFire"); }
 };
 
 // Another player on the same service, without a game of its own: a session whose objects are bare
@@ -53,9 +54,12 @@ protected:
     bool PumpUntil(const std::function<bool()>& done, double seconds = 10.0);
     void Pump(int rounds);
 
-    // The game through its chain into room "Test" and the arena, by the lobby's create or join button.
+    // The game through its chain into room "Test" and the arena, by the lobby's create or join button. Its
+    // jet is then held where it is: frames here run far faster than the network's clock, and a jet left
+    // flying would leave the area or meet a hill long before a pose is sent.
     void GameToArena(bool create);
-    engine::GameObject* GameJet() const;               // the game's own live jet
+    engine::GameObject* GameJet() const;  // the game's own live jet
+    static void HoldStill(engine::GameObject& jet);
     engine::GameObject* GameCopyOf(const Peer& peer);  // the game's copy of the peer's jet
     int GamePeer() const;
     int PeerId(const Peer& peer) const { return peer.session->localPeer(); }

@@ -6,10 +6,13 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/GameManager.h"
 #include "game/combat/PlayerManager.h"
 #include "game/flight/DamageBase.h"
+#include "game/flight/FlightSystem.h"
 #include "game/flight/FlightView.h"
 #include "game/flight/PlayerController.h"
 #include "game/flight/WeaponController.h"
@@ -92,14 +95,15 @@ TEST_F(Arena, AnotherPlayersJetIsATargetMovedByReplicationAndTheGamesOwnIsFlownH
     other.Jet()->transform()->SetPosition(Vector3(800, 650, 300));
     EXPECT_TRUE(
         PumpUntil([&] { return Vector3::Distance(copy->transform()->position(), Vector3(800, 650, 300)) < 1.0f; }));
-    // The game's own jet flies here and reaches the other as it moves.
+    // The game's own jet is flown here (its controls and flight model are its own) and its pose reaches the
+    // other; held still at a new place, the other's copy settles there.
     GameObject* mine = GameJet();
-    const Vector3 start = other.CopyOwnedBy(GamePeer())->transform()->position();
+    EXPECT_TRUE(mine->GetComponent<game::PlayerController>()->enabled());
+    mine->transform()->SetPosition(Vector3(-500, 700, 900));
     EXPECT_TRUE(PumpUntil([&] {
         GameObject* seen = other.CopyOwnedBy(GamePeer());
-        return seen && seen->transform()->position().z > start.z + 50.0f;  // flying north, as it took off
+        return seen && Vector3::Distance(seen->transform()->position(), Vector3(-500, 700, 900)) < 1.0f;
     }));
-    EXPECT_GT(mine->transform()->position().z, start.z + 50.0f);
 }
 
 TEST_F(Arena, DamageTravelsBothWaysAndIsAppliedByTheOwnerOnly) {
@@ -117,6 +121,14 @@ TEST_F(Arena, DamageTravelsBothWaysAndIsAppliedByTheOwnerOnly) {
     });
     ASSERT_TRUE(PumpUntil([&] { return mine->HP != hp; }));
     EXPECT_EQ(mine->HP, hp - 30);
+    auto* heardOnSeen = seen->GetComponent<Heard>();
+    AsPeer(other, [&] {
+        seen->GetComponent<NetworkView>()->RPC("RPC_ApplyDamage", RpcTarget::Others,
+                                               game::DamagePackage{30, other.Jet()});
+    });
+    ASSERT_TRUE(PumpUntil([&] { return !heardOnSeen->calls.empty(); }));
+    EXPECT_EQ(mine->HP, hp - 60);
+    EXPECT_EQ(heardOnSeen->calls, std::vector<std::string>{"RPC_OnFire"}) << "below half it burns, on every peer";
 
     // The game's shot hits the other's copy here: nothing changes here, the owner hears it with the shooter.
     GameObject* copy = GameCopyOf(other);
@@ -149,7 +161,7 @@ TEST_F(Arena, ShotsAreShownOnTheOtherPeersAndDoNoHarmThere) {
     EXPECT_TRUE(PumpUntil(harmlessShotFrom));
 }
 
-TEST_F(Arena, AKillCountsForTheKillerAndTheDeadJetGoesFromEveryPeer) {
+TEST_F(Arena, AKillCountsForTheKillerTheDeadJetGoesFromEveryPeerAndRespawnFliesAgain) {
     GameToArena(true);
     Peer& other = Joined();
     auto* manager = Object::FindObjectOfType<game::GameManager>();
@@ -173,6 +185,18 @@ TEST_F(Arena, AKillCountsForTheKillerAndTheDeadJetGoesFromEveryPeer) {
     EXPECT_FALSE(Ref<GameObject>(mine));
     EXPECT_TRUE(manager->GameOverPop->activeSelf());
     EXPECT_EQ(heardOnOwn->calls, std::vector<std::string>{"RPC_AddKill"});
+
+    // The panel's RESPAWN flies a new jet, which reaches the other too.
+    Button* respawn = nullptr;
+    for (auto* button : manager->GameOverPop->GetComponentsInChildren<Button>())
+        if (button->gameObject()->name() == "Restart") respawn = button;
+    ASSERT_NE(respawn, nullptr);
+    EXPECT_EQ(respawn->GetComponentInChildren<Text>()->Content, "RESPAWN");
+    respawn->Click();
+    Pump(1);
+    EXPECT_NE(GameJet(), nullptr);
+    EXPECT_FALSE(manager->GameOverPop->activeSelf());
+    EXPECT_TRUE(PumpUntil([&] { return other.CopyOwnedBy(GamePeer()) != nullptr; }));
 }
 
 TEST_F(Arena, ARespawnDrawsAFreshPointAndOneSpawnPointPutsEveryJetThere) {

@@ -63,6 +63,7 @@ TEST_F(ServiceLoss, AServerKilledMidFlightSendsThePlayerBackToTheMenuWithOneLine
     Pump(1);
     Object::FindObjectOfType<game::CreateAndJoinRooms>()->CreateRoom();
     ASSERT_TRUE(PumpUntil([this] { return SceneManager::GetActiveScene().name == "Multiplayer" && GameJet(); }));
+    HoldStill(*GameJet());
     Pump(30);
     world.log().Clear();
 
