@@ -134,13 +134,13 @@ void NetworkClient::OnLost(const std::string& reason) {
 
 void NetworkClient::OnScene(const std::string& scene) {
     roomScene_ = scene;
-    if (engine::SceneManager::GetActiveScene().name == scene) return;
+    if (engine::Engine::Current().world().sceneName() == scene) return;
     engine::Time::SetTimeScale(1);
     engine::SceneManager::LoadScene(scene);
 }
 
 void NetworkClient::Update() {
-    if (engine::SceneManager::GetActiveScene().buildIndex == 0) {
+    if (engine::Engine::Current().world().sceneBuildIndex() == 0) {
         Leave();  // the menu: the arena is over for this player
         return;
     }

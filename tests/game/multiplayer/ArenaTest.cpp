@@ -16,11 +16,13 @@
 #include "game/flight/FlightView.h"
 #include "game/flight/PlayerController.h"
 #include "game/flight/WeaponController.h"
+#include "game/mission/MissionInfo.h"
 #include "game/multiplayer/CreateAndJoinRooms.h"
 #include "game/multiplayer/NetworkClient.h"
 #include "game/multiplayer/NetworkedAircraft.h"
 #include "game/multiplayer/SpawnPlayer.h"
 #include "tests/game/multiplayer/ArenaFixture.h"
+#include "tests/support/LevelCheck.h"
 
 namespace arena_test {
 namespace {
@@ -248,6 +250,19 @@ TEST_F(Arena, ALeaversJetGoesFromEveryOtherPeer) {
     EXPECT_TRUE(PumpUntil([&] { return !onGame && !onStayer; }));
     EXPECT_NE(GameCopyOf(stayer), nullptr);
     EXPECT_NE(GameJet(), nullptr);
+}
+
+TEST_F(Arena, TheChainsScenesRunCleanAndTheArenaFliesOfflineWhenOpenedByItself) {
+    for (const char* scene : {"LoadingMultiplayer", "LobbyScene", "Multiplayer"}) {
+        ASSERT_TRUE(world.LoadScene(scene)) << world.scenes().lastError();
+        Pump(5);
+    }
+    // In the arena without a room: the jet flies as in any level, under the level's kind.
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Multiplayer");
+    ASSERT_NE(GameJet(), nullptr);
+    EXPECT_TRUE(world.log().Contains("SpawnPlayer: not in a room; 'ArenaJet' flies offline"));
+    EXPECT_EQ(game::MissionInfo::instance->mission, game::MissionInfo::Mission::Multiplayer);
+    for (const std::string& line : testing_support::DiagnosticLines(world.log())) ADD_FAILURE() << line;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "engine/assets/SceneManager.h"
 #include "game/multiplayer/CreateAndJoinRooms.h"
 #include "game/multiplayer/NetworkClient.h"
@@ -43,6 +45,7 @@ TEST_F(ServiceLoss, AServerKilledMidFlightSendsThePlayerBackToTheMenuWithOneLine
     const std::string portText = std::to_string(port);
     const pid_t server = fork();
     if (server == 0) {
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
         execl(CONTRAIL_SERVER_BINARY, "contrail-server", "--port", portText.c_str(), "--address", "127.0.0.1",
               static_cast<char*>(nullptr));
         _exit(127);
