@@ -136,12 +136,12 @@ TEST_F(NetworkDamageTest, ADamagePackageThatReachesAForeignCopyGoesToItsOwnerAnd
 TEST_F(NetworkDamageTest, TheOwnersDeathRemovesTheAircraftOnEveryPeer) {
     RecordingNetworkSession session(1);
     FlightOnHit* mine = Networked(1);
-    GameObject* self = mine->gameObject();
+    Ref<GameObject> self(mine->gameObject());
     mine->GetComponent<DamageManager>()->ApplyDamage({500, nullptr});
     EXPECT_EQ(session.CountOf("RPC_Wreck"), 1);
     EXPECT_EQ(session.CountOf("Destroy"), 1);
     world.Step();
-    EXPECT_FALSE(Ref<GameObject>(self));
+    EXPECT_FALSE(self);
 }
 
 TEST_F(NetworkDamageTest, WithoutASessionTheLocalPeerOwnsEveryView) {
