@@ -56,6 +56,7 @@ bool Peer::Said(std::string_view text) const {
 }
 
 ArenaTest::ArenaTest() {
+    if (const char* before = std::getenv("CONTRAIL_SERVICE")) service_ = before;
     TypeRegistry::Instance().Register<Heard>("Heard");
     service = std::make_unique<game::EmbeddedRoomService>();
     EXPECT_TRUE(service->Start(0));
@@ -67,7 +68,11 @@ ArenaTest::~ArenaTest() {
     peers.clear();
     world.Step();
     service.reset();
-    unsetenv("CONTRAIL_SERVICE");
+    if (service_) {
+        setenv("CONTRAIL_SERVICE", service_->c_str(), 1);
+    } else {
+        unsetenv("CONTRAIL_SERVICE");
+    }
 }
 
 void ArenaTest::UseService(const std::string& hostAndPort) { setenv("CONTRAIL_SERVICE", hostAndPort.c_str(), 1); }

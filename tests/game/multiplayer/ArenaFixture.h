@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ protected:
     testing_support::TestWorld world;
     std::unique_ptr<game::EmbeddedRoomService> service;
     std::vector<std::unique_ptr<Peer>> peers;
+
+private:
+    std::optional<std::string> service_;  // CONTRAIL_SERVICE before the test, put back after it
 };
 
 }  // namespace arena_test
