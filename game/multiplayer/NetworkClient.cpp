@@ -124,6 +124,7 @@ void NetworkClient::OnLost(const std::string& reason) {
     phase_ = Phase::Failed;
     status_ = reason;
     Tell([&](NetworkCallbacks& l) { l.OnDisconnected(reason); });
+    if (!wasConnected) Debug::Log("Multiplayer: ", reason);
     if (wasConnected) {
         Debug::Log("Multiplayer: ", reason, "; back to the menu");
         engine::Time::SetTimeScale(1);
