@@ -12,6 +12,7 @@ void RegisterGameTypes() {
     RegisterMenuTypes();
     RegisterUITypes();
     RegisterBotTypes();
+    RegisterMultiplayerTypes();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
+#include "engine/net/RemoteArguments.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ std::optional<net::Value> ToValue(Argument argument) {
             if (!std::isfinite(x) || std::fabs(x) > net::kMaxCoordinate) return std::nullopt;
         return net::Value{*v};
     }
+    std::string text;
+    if (RemoteArguments::Encode(argument, text) && text.size() <= net::kMaxStringArgument) return net::Value{text};
     return std::nullopt;
 }
 
@@ -54,6 +57,8 @@ void WithArgument(const net::Value& value, F&& call) {
             } else if constexpr (std::is_same_v<V, std::int32_t>) {
                 const int i = v;
                 call(Argument::Of(i));
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                RemoteArguments::Decode(v, call);
             } else {
                 call(Argument::Of(v));
             }
@@ -124,10 +129,13 @@ void ENetNetworkSession::Send(const net::ClientMessage& message) {
 
 void ENetNetworkSession::Poll(double now) {
     if (startTime_ < 0.0) startTime_ = now;
+    sceneSwitch_ = false;
     ENetEvent event;
-    while (host_ && enet_host_service(host_, &event, 0) > 0) {
+    while (host_ && !sceneSwitch_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                // The connection keeps the time-out set now; the attempt had the one set at Connect.
+                enet_peer_timeout(peer_, 0, timeoutMs / 2, timeoutMs);
                 // The service answers a greeting with this peer's id.
                 localPeer_ = -1;
                 net::Encode(net::ClientMessage{net::Hello{}}, scratch_);
@@ -169,7 +177,10 @@ void ENetNetworkSession::Handle(const net::ServiceMessage& message, double now) 
                 room_ = m.room;
                 others_.clear();
                 if (OnJoinedRoom) OnJoinedRoom();
-                if (!m.scene.empty() && OnSceneLoad) OnSceneLoad(m.scene);
+                if (!m.scene.empty() && OnSceneLoad) {
+                    sceneSwitch_ = true;
+                    OnSceneLoad(m.scene);
+                }
             } else if constexpr (std::is_same_v<M, net::Failed>) {
                 if (m.operation == net::Operation::CreateRoom && OnCreateRoomFailed) OnCreateRoomFailed(m.reason);
                 if (m.operation == net::Operation::JoinRoom && OnJoinRoomFailed) OnJoinRoomFailed(m.reason);
@@ -181,7 +192,10 @@ void ENetNetworkSession::Handle(const net::ServiceMessage& message, double now) 
                 std::erase(others_, m.peer);
                 if (OnPlayerLeft) OnPlayerLeft(m.peer);
             } else if constexpr (std::is_same_v<M, net::SceneLoaded>) {
-                if (OnSceneLoad) OnSceneLoad(m.scene);
+                if (OnSceneLoad) {
+                    sceneSwitch_ = true;
+                    OnSceneLoad(m.scene);
+                }
             } else if constexpr (std::is_same_v<M, net::Spawned>) {
                 Spawn(m);
             } else if constexpr (std::is_same_v<M, net::Destroyed>) {
@@ -242,6 +256,7 @@ GameObject* ENetNetworkSession::Instantiate(const std::string& prefab, const Vec
 }
 
 void ENetNetworkSession::Destroy(GameObject& object) {
+    // A copy of another peer's object goes here only; the service would refuse its removal.
     NetworkView* view = object.GetComponent<NetworkView>();
     if (view && view->ownerPeer == localPeer_ && localPeer_ > 0) {
         Send(net::Destroy{view->viewID});

@@ -53,14 +53,14 @@ public:
 
     // Makes prefab here, owned by this peer, and on every other peer of the room (and those who join).
     GameObject* Instantiate(const std::string& prefab, const Vector3& position, const Quaternion& rotation);
-    // Destroys an owned networked object here and on every peer.
-    void Destroy(GameObject& object);
+    // Destroys an owned networked object here and on every peer; any other object only here.
+    void Destroy(GameObject& object) override;
 
     void SendRpc(NetworkView& view, Name method, RpcTarget target, Argument argument) override;
     // The peer whose call is being delivered, during a remote call; the local peer otherwise.
     int rpcSender() const { return rpcSender_; }
 
-    NetworkView* FindView(int viewID) const;
+    NetworkView* FindView(int viewID) const override;
 
     Spawner spawner;
     std::function<void()> OnConnectedToMaster;
@@ -68,6 +68,7 @@ public:
     std::function<void()> OnJoinedRoom;
     std::function<void(const std::string&)> OnCreateRoomFailed;
     std::function<void(const std::string&)> OnJoinRoomFailed;
+    // The room's scene; what arrives after it waits for the next Poll, so it lands in the new scene.
     std::function<void(const std::string&)> OnSceneLoad;
     std::function<void(int)> OnPlayerJoined;
     std::function<void(int)> OnPlayerLeft;
@@ -77,7 +78,7 @@ public:
     float sendRate = 20.0f;            // pose updates a second
     float interpolationDelay = 0.1f;   // foreign objects are shown this far behind
     float extrapolationLimit = 0.25f;  // how long a foreign object coasts on when updates stop
-    std::uint32_t timeoutMs = 4000;    // a silent service counts as lost after this
+    std::uint32_t timeoutMs = 4000;    // a silent service counts as lost after this (read at Connect and on connecting)
 
 private:
     struct Snapshot {
@@ -112,6 +113,7 @@ private:
     std::vector<int> others_;
     int nextView_ = 1;
     int rpcSender_ = 0;
+    bool sceneSwitch_ = false;  // a scene load was reported: this Poll dispatches no more
     double lastPoseSend_ = -1.0;
     double startTime_ = -1.0;
     std::unordered_map<int, Remote> remotes_;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/net/NetworkView.h"
 
 namespace engine {
@@ -18,6 +20,10 @@ NetworkSession& NetworkSession::Instance() {
     return *instance_;
 }
 
+void NetworkSession::Destroy(GameObject& object) { Object::Destroy(&object); }
+
+NetworkView* NetworkSession::FindView(int) const { return nullptr; }
+
 RecordingNetworkSession::RecordingNetworkSession(int localPeer) : localPeer_(localPeer) { Use(this); }
 
 RecordingNetworkSession::~RecordingNetworkSession() {
@@ -27,6 +33,12 @@ RecordingNetworkSession::~RecordingNetworkSession() {
 void RecordingNetworkSession::SendRpc(NetworkView& view, Name method, RpcTarget target, Argument argument) {
     calls_.push_back({view.viewID, std::string(method.str()), target});
     if (target == RpcTarget::All) view.Receive(method, argument);
+}
+
+void RecordingNetworkSession::Destroy(GameObject& object) {
+    const NetworkView* view = object.GetComponent<NetworkView>();
+    calls_.push_back({view ? view->viewID : 0, "Destroy", RpcTarget::All});
+    Object::Destroy(&object);
 }
 
 int RecordingNetworkSession::CountOf(std::string_view method) const {

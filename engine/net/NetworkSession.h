@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class GameObject;
 class NetworkView;
 
 // Who a remote call goes to. All includes the sender.
@@ -23,6 +24,10 @@ public:
     // Sends a call of method on view to target; a session delivers the sender's own copy of an All
     // call itself, on the main thread.
     virtual void SendRpc(NetworkView& view, Name method, RpcTarget target, Argument argument) = 0;
+    // Removes an object here and, when this peer owns its view, on every peer of the room.
+    virtual void Destroy(GameObject& object);
+    // The local object of a view id (this peer's own or a copy), or null.
+    virtual NetworkView* FindView(int viewID) const;
 
     // The running session. Set by the networking system (or a test) for its lifetime; offline there is none.
     static NetworkSession& Instance();  // with none: logs an error and aborts
@@ -50,6 +55,7 @@ public:
     int localPeer() const override { return localPeer_; }
     void SetLocalPeer(int peer) { localPeer_ = peer; }
     void SendRpc(NetworkView& view, Name method, RpcTarget target, Argument argument) override;
+    void Destroy(GameObject& object) override;  // records "Destroy" as a call to all
 
     const std::vector<Call>& calls() const { return calls_; }
     int CountOf(std::string_view method) const;

@@ -38,6 +38,10 @@ public:
 
 private:
     void RPC_ApplyDamage(DamagePackage dm);  // receiver of "RPC_ApplyDamage"
+    void RPC_Wreck();                        // a copy shows the wreck of an aircraft that died on its owner
+    void RPC_OnFire();                       // a copy burns as its owner's aircraft does
+    bool IsForeignCopy() const;              // networked, and owned by another peer
+    void SpawnWreck();
     void PlayHitSound() const;
 
     int HPmax = 0;

@@ -41,8 +41,8 @@ void FlightOnHit::Start() {
     view = GetComponent<engine::NetworkView>();
     if (!MissionInfo::instance) {
         Debug::LogWarning("FlightOnHit on '", name(),
-                   "': no MissionInfo in the level; crashes count as local and the "
-                   "flight area shows no warning");
+                          "': no MissionInfo in the level; crashes count as local and the "
+                          "flight area shows no warning");
     }
 }
 
@@ -50,8 +50,15 @@ bool FlightOnHit::Damages(const std::string& tag) const {
     return tag != AirportTag && std::find(Tag.begin(), Tag.end(), tag) != Tag.end();
 }
 
+bool FlightOnHit::IsForeignCopy() const {
+    const engine::NetworkView* network = view;
+    return network && !network->isMine();
+}
+
 void FlightOnHit::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject || !Damages(collision.gameObject->tag())) return;
+    // Each peer's copy may touch the ground; only the owner's own crash counts, once.
+    if (IsForeignCopy()) return;
     if (InMultiplayer()) {
         MP_Hit();
     } else {
@@ -94,13 +101,15 @@ void FlightOnHit::RPC_Hit() {
 }
 
 void FlightOnHit::OnTriggerExit(engine::Collider& other) {
-    if (!other.CompareTag("Bound") || outOfBound) return;
+    // The flight area is the owner's rule: a copy seen leaving it is no concern of this peer.
+    if (!other.CompareTag("Bound") || outOfBound || IsForeignCopy()) return;
     Debug::Log("Out of Bound");
     // The countdown keeps what is left; only coming back in resets it.
     outOfBound = true;
 }
 
 void FlightOnHit::OnTriggerEnter(engine::Collider& other) {
+    if (IsForeignCopy()) return;  // the flight area and the fuel rings are the owner's
     MissionInfo* mission = MissionInfo::instance.get();
     if (other.CompareTag("Bound") && outOfBound) {
         timer_OutofBound = kOutOfBoundSeconds;
@@ -121,7 +130,7 @@ void FlightOnHit::OnTriggerEnter(engine::Collider& other) {
 }
 
 void FlightOnHit::Update() {
-    if (!outOfBound) return;
+    if (!outOfBound || IsForeignCopy()) return;
     if (timer_OutofBound > 0) {
         timer_OutofBound -= engine::Time::deltaTime();
         MissionInfo* mission = MissionInfo::instance.get();

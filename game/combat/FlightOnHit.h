@@ -19,8 +19,8 @@ public:
     static void Describe(engine::TypeInfo<FlightOnHit>& t);
 
     engine::SmallVector<std::string, 2> Tag{"Scene"};  // tags whose collision damages; built without the heap
-    std::string AirportTag = "Airport";     // never damages, even when also in Tag
-    int Damage = 100;                       // per crash, and per frame once the countdown has run out
+    std::string AirportTag = "Airport";                // never damages, even when also in Tag
+    int Damage = 100;                                  // per crash, and per frame once the countdown has run out
     std::vector<std::shared_ptr<engine::AudioClip>> SoundOnHit;
 
     // Callbacks
@@ -39,7 +39,8 @@ public:
     bool isOutOfBound() const { return outOfBound; }
 
 private:
-    void RPC_Hit();  // receiver of "RPC_Hit"; the owning peer only
+    void RPC_Hit();              // receiver of "RPC_Hit"; the owning peer only
+    bool IsForeignCopy() const;  // networked, and owned by another peer
     bool Damages(const std::string& tag) const;
     void PlayHitSound() const;
 

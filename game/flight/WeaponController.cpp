@@ -15,7 +15,8 @@ void WeaponController::Describe(engine::TypeInfo<WeaponController>& t) {
     // One name per method: the plain name fires the current weapon, as the fire button does.
     t.Method("LaunchWeapon", static_cast<void (WeaponController::*)()>(&WeaponController::LaunchWeapon))
         .Method("LaunchWeaponIndex", static_cast<void (WeaponController::*)(int)>(&WeaponController::LaunchWeapon))
-        .Method("SwitchWeapon", &WeaponController::SwitchWeapon);
+        .Method("SwitchWeapon", &WeaponController::SwitchWeapon)
+        .Method("RPC_Shoot", &WeaponController::RPC_Shoot);
 }
 
 void WeaponController::Awake() {
@@ -57,12 +58,19 @@ void WeaponController::LaunchWeapon(int index) {
         // AI pilots and gunners call this every frame they aim: one line per object is enough.
         if (!loggedNoWeapon_) {
             engine::Debug::LogWarning("WeaponController on '", name(), "': no weapon at index ", index, " of ",
-                               static_cast<int>(WeaponLists.size()));
+                                      static_cast<int>(WeaponLists.size()));
         }
         loggedNoWeapon_ = true;
         return;
     }
     LaunchWeapon();
+}
+
+void WeaponController::RPC_Shoot(int index) {
+    // Announced by the owner of this aircraft; its own launch already happened there.
+    if (!view || view->isMine()) return;
+    if (index < 0 || index >= static_cast<int>(WeaponLists.size())) return;
+    if (WeaponLauncher* launcher = WeaponLists[static_cast<std::size_t>(index)].get()) launcher->ShootCopy();
 }
 
 void WeaponController::SwitchWeapon() {

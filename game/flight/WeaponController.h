@@ -30,6 +30,7 @@ public:
     void LaunchWeapon();
     void LaunchWeapon(int index);
     void SwitchWeapon();
+    void RPC_Shoot(int index);  // a shot its owner announced, shown on a copy of the aircraft
     WeaponLauncher* GetCurrentWeapon() const;
 
 private:

@@ -5,6 +5,8 @@
 
 #include "engine/audio/ClipLoader.h"
 #include "engine/math/Mathf.h"
+#include "engine/net/NetworkSession.h"
+#include "engine/net/NetworkView.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,8 +14,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/ui/GUI.h"
+#include "game/flight/Damage.h"
 #include "game/flight/DamageBase.h"
 #include "game/flight/WeaponBaseDescribe.h"
+#include "game/flight/WeaponController.h"
 #include "game/mission/PrefKeys.h"
 
 namespace game {
@@ -61,7 +65,9 @@ void WeaponLauncher::Describe(engine::TypeInfo<WeaponLauncher>& t) {
         .Field("AimPoint", &WeaponLauncher::AimPoint)
         .Field("AimObject", &WeaponLauncher::AimObject)
         .Field("CurrentCamera", &WeaponLauncher::CurrentCamera);
-    t.Method("Shoot", &WeaponLauncher::Shoot).Method("Unlock", &WeaponLauncher::Unlock);
+    t.Method("Shoot", &WeaponLauncher::Shoot)
+        .Method("ShootCopy", &WeaponLauncher::ShootCopy)
+        .Method("Unlock", &WeaponLauncher::Unlock);
 }
 
 void WeaponLauncher::Start() {
@@ -88,7 +94,8 @@ engine::Transform* WeaponLauncher::OuterAt(const std::vector<engine::Ref<engine:
     if (points.empty()) return transform();
     engine::Transform* point = points[static_cast<std::size_t>(index) % points.size()].get();
     if (!point) {
-        engine::Debug::LogWarning("WeaponLauncher on '", name(), "': point ", index, " is missing; using the launcher itself");
+        engine::Debug::LogWarning("WeaponLauncher on '", name(), "': point ", index,
+                                  " is missing; using the launcher itself");
         return transform();
     }
     return point;
@@ -109,8 +116,32 @@ void WeaponLauncher::Shoot() {
     if (!(now > nextFireTime + FireRate)) return;
 
     nextFireTime = now;
-    torqueTemp = TorqueSpeedAxis;
     Ammo -= 1;
+    Fire(false);
+    Announce();
+    // With the check above, shots are more than twice the rate apart.
+    nextFireTime += FireRate;
+}
+
+void WeaponLauncher::ShootCopy() { Fire(true); }
+
+void WeaponLauncher::Announce() {
+    // In a networked flight the owner's shot is shown on the other peers, where it does no harm.
+    GameObject* owner = Owner;
+    if (!owner || !engine::NetworkSession::HasInstance()) return;
+    auto* network = owner->GetComponent<engine::NetworkView>();
+    auto* controller = owner->GetComponent<WeaponController>();
+    if (!network || !network->isMine() || !controller) return;
+    for (std::size_t i = 0; i < controller->WeaponLists.size(); ++i) {
+        if (controller->WeaponLists[i].get() == this) {
+            network->RPC("RPC_Shoot", engine::RpcTarget::Others, static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void WeaponLauncher::Fire(bool copy) {
+    torqueTemp = TorqueSpeedAxis;
 
     engine::Transform* origin = OuterAt(MissileOuter, currentOuter);
     const Vector3 shotPosition = origin->position();
@@ -134,10 +165,13 @@ void WeaponLauncher::Shoot() {
             if (auto* damage = projectile->GetComponent<DamageBase>()) {
                 damage->Owner = Owner;
                 damage->TargetTag = TargetTag;
+                // A shot shown for another peer's aircraft: its hits are that peer's to count.
+                if (copy) damage->Damage = 0;
             }
+            if (auto* blast = copy ? projectile->GetComponent<Damage>() : nullptr) blast->ExplosionForce = 0.0f;
             if (auto* mover = projectile->GetComponent<WeaponBase>()) {
                 mover->Owner = Owner;
-                mover->Target = target;
+                mover->Target = copy ? nullptr : target.get();
                 mover->TargetTag = TargetTag;
             }
             projectile->transform()->SetForward(direction);
@@ -161,9 +195,6 @@ void WeaponLauncher::Shoot() {
 
     if (!SoundGun.empty())
         PlaySound(SoundGun[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(SoundGun.size())))]);
-
-    // With the check above, shots are more than twice the rate apart.
-    nextFireTime += FireRate;
 }
 
 void WeaponLauncher::Unlock() {

@@ -65,12 +65,15 @@ public:
 
     // Operations
     void Shoot();
+    void ShootCopy();  // the shot another peer's aircraft announced: shown here, harmless
     void Unlock();
 
 private:
     // Direction cosine and distance from the launcher to a point.
     float CosineTo(const engine::Vector3& point) const;
     bool InLockCone(const engine::GameObject& object) const;
+    void Fire(bool copy);
+    void Announce();
     void UpdateLock();
     void UpdateAmmunition();
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);

@@ -1,4 +1,6 @@
 // Deaths with consequences: kills scored by the player's aircraft, and the player's own death.
+#include "engine/net/NetworkSession.h"
+#include "engine/net/NetworkView.h"
 #include "game/combat/EnemyDead.h"
 #include "game/combat/PlayerDead.h"
 #include "game/combat/PlayerManager.h"
@@ -86,6 +88,36 @@ TEST_F(KillsTest, ThePlayersDeathEndsTheFlightWhoeverTheKiller) {
         EXPECT_EQ(Deaths(player).size(), 1u) << "the base receiver stays one call";
         world.Step();
         Object::Destroy(viper);
+        flight.DestroyAll();
+        world.Step();
+    }
+}
+
+TEST_F(KillsTest, InANetworkedFlightOnlyTheLocalPlayersOwnDeathEndsTheFlightAndAnotherPlayersKillGoesToThem) {
+    struct Case {
+        int owner;  // of the dying aircraft; this peer is 1
+        bool gameOver;
+        int killCalls;  // "RPC_AddKill" sent through the killer's view
+    };
+    const Case cases[] = {{1, true, 1}, {2, false, 0}};
+    for (const Case& c : cases) {
+        RecordingNetworkSession session(1);
+        Flight flight = Flight::Make();
+        DamageManager* player = Target("Hawk", 100);
+        auto* view = player->gameObject()->AddComponent<NetworkView>();
+        view->viewID = 1001;
+        view->ownerPeer = c.owner;
+        player->gameObject()->AddComponent<PlayerDead>();
+        GameObject* viper = GameObject::Create("Viper");  // another player's jet, as this peer sees it
+        auto* viperView = viper->AddComponent<NetworkView>();
+        viperView->viewID = 3001;
+        viperView->ownerPeer = 3;
+        world.Step();
+        player->gameObject()->SendMessage("OnDead", viper);
+        EXPECT_EQ(flight.gameOverPop->activeSelf(), c.gameOver) << "owner " << c.owner;
+        EXPECT_EQ(session.CountOf("RPC_AddKill"), c.killCalls) << "owner " << c.owner;
+        Object::Destroy(viper);
+        Object::Destroy(player->gameObject());
         flight.DestroyAll();
         world.Step();
     }

@@ -82,22 +82,66 @@ TEST_F(NetworkDamageTest, ANetworkedHitCostsTwoCallsAndChangesOnlyTheOwnersPoint
     }
 }
 
-TEST_F(NetworkDamageTest, AMultiplayerCrashGoesOverTheNetworkAndABoundaryPenaltyStaysLocal) {
+TEST_F(NetworkDamageTest, OnlyTheOwnersOwnCrashCountsAndOnlyTheOwnerKeepsTheFlightArea) {
+    struct Case {
+        int owner;
+        int hitCalls;     // "RPC_Hit" sent by this peer's copy crashing
+        bool countsDown;  // the out-of-area countdown runs here
+    };
+    const Case cases[] = {{1, 1, true}, {2, 0, false}};
     mission->mission = MissionInfo::Mission::Multiplayer;
+    for (const Case& c : cases) {
+        RecordingNetworkSession session(1);
+        FlightOnHit* hit = Networked(c.owner);
+        Solid(hit->gameObject(), Vector3(2, 1, 3), true);
+        GameObject* hill = Solid(GameObject::Create("Hill"), Vector3(40, 40, 4), false);
+        hill->SetTag("Scene");
+        hill->transform()->SetPosition(Vector3(0, 0, 8));
+        hit->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 0, 40));
+        world.Step(20);
+        EXPECT_EQ(session.CountOf("RPC_Hit"), c.hitCalls) << "owner " << c.owner;
+        Object::Destroy(hill);
+
+        // Leaving the area: the owner's copy counts down to its penalty; another peer's copy never does.
+        GameObject* area = GameObject::Create("Area");
+        area->SetTag("Bound");
+        area->transform()->SetPosition(Vector3(0, 1000, 0));
+        auto* box = area->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        hit->OnTriggerExit(*box);
+        const int before = HP(hit);
+        world.StepSeconds(14.9);
+        for (int frame = 0; frame < 60 && HP(hit) == before; ++frame) world.Step();
+        EXPECT_EQ(hit->timerOutOfBound() < 15.0f, c.countsDown) << "owner " << c.owner;
+        EXPECT_EQ(HP(hit), c.countsDown ? before - 100 : 500) << "owner " << c.owner;
+        EXPECT_EQ(session.CountOf("RPC_ApplyDamage"), c.hitCalls) << "owner " << c.owner;
+        Object::Destroy(hit->gameObject());
+        Object::Destroy(area);
+        world.Step();
+    }
+}
+
+TEST_F(NetworkDamageTest, ADamagePackageThatReachesAForeignCopyGoesToItsOwnerAndChangesNothingHere) {
     RecordingNetworkSession session(1);
     FlightOnHit* theirs = Networked(2);
-    Solid(theirs->gameObject(), Vector3(2, 1, 3), true);
-    GameObject* hill = Solid(GameObject::Create("Hill"), Vector3(40, 40, 4), false);
-    hill->SetTag("Scene");
-    hill->transform()->SetPosition(Vector3(0, 0, 8));
-    theirs->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 0, 40));
-    world.Step(20);
-    EXPECT_EQ(session.CountOf("RPC_Hit"), 1);
-    EXPECT_EQ(HP(theirs), 500) << "the crash is the owner's to count";
+    GameObject* hawk = GameObject::Create("Hawk");
+    theirs->gameObject()->SendMessage("ApplyDamage", game::DamagePackage{500, hawk});  // a shot hits the copy
+    EXPECT_EQ(HP(theirs), 500);
+    EXPECT_TRUE(Deaths(theirs).empty());
+    ASSERT_EQ(session.calls().size(), 1u);
+    EXPECT_EQ(session.calls()[0].method, "RPC_ApplyDamage");
+    EXPECT_EQ(session.calls()[0].target, RpcTarget::Others);
+}
 
-    theirs->Hit();  // what the expired countdown calls: the local message, on any peer
-    EXPECT_EQ(HP(theirs), 400);
-    EXPECT_EQ(session.CountOf("RPC_ApplyDamage"), 0);
+TEST_F(NetworkDamageTest, TheOwnersDeathRemovesTheAircraftOnEveryPeer) {
+    RecordingNetworkSession session(1);
+    FlightOnHit* mine = Networked(1);
+    Ref<GameObject> self(mine->gameObject());
+    mine->GetComponent<DamageManager>()->ApplyDamage({500, nullptr});
+    EXPECT_EQ(session.CountOf("RPC_Wreck"), 1);
+    EXPECT_EQ(session.CountOf("Destroy"), 1);
+    world.Step();
+    EXPECT_FALSE(self);
 }
 
 TEST_F(NetworkDamageTest, WithoutASessionTheLocalPeerOwnsEveryView) {
