@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
@@ -116,7 +117,7 @@ void PhysicsBodies::Remove(Collider& collider) {
     contacts_.ForgetIgnores(collider);
     ColliderState* state = collider.state_;
     if (!state) return;
-    Borrowed<Event> exits = contacts_.BorrowEvents();
+    Scratch<Event> exits;
     Detach(*state, *exits);
     collider.state_ = nullptr;
     Retire(colliders_, spareColliders_, state);
@@ -131,7 +132,7 @@ void PhysicsBodies::Add(Rigidbody& body) {
     state->queued = true;
     rebuild_.push_back(state);
     // Colliders below it that were static (or on another body) now belong to it.
-    Borrowed<Collider*> below(spareFound_);
+    Scratch<Collider*> below;
     body.gameObject()->GetComponentsInChildren<Collider>(*below);
     for (Collider* c : *below) {
         if (c->state_) joining_.emplace_back(c);
@@ -142,8 +143,8 @@ void PhysicsBodies::Remove(Rigidbody& body) {
     BodyState* state = body.state_;
     if (!state) return;
     RemoveBodyObject(*state);
-    Borrowed<Event> exits = contacts_.BorrowEvents();
-    Borrowed<ColliderState*> attached(spareColliderLists_);
+    Scratch<Event> exits;
+    Scratch<ColliderState*> attached;
     attached->assign(state->parts.begin(), state->parts.end());
     attached->insert(attached->end(), state->triggers.begin(), state->triggers.end());
     for (ColliderState* c : *attached) {
@@ -192,8 +193,8 @@ BodyState* PhysicsBodies::FindBodyOf(const Collider& collider) {
 }
 
 void PhysicsBodies::Place(Collider& collider) {
-    Borrowed<Event> borrowed = contacts_.BorrowEvents();
-    std::vector<Event>& exits = *borrowed;
+    Scratch<Event> scratch;
+    std::vector<Event>& exits = *scratch;
     ColliderState* state = collider.state_;
     if (!state) {
         state = TakeSpare(colliders_, spareColliders_);
@@ -210,7 +211,8 @@ void PhysicsBodies::Place(Collider& collider) {
     BodyState* body = FindBodyOf(collider);
     ColliderShape shape = collider.BuildShape(state->scale);
     auto fail = [&](const std::string& problem) {
-        Debug::LogWarning(TypeNameOf(collider), " on '", collider.name(), "': ", problem, "; left out of the simulation");
+        Debug::LogWarning(TypeNameOf(collider), " on '", collider.name(), "': ", problem,
+                          "; left out of the simulation");
         state->failed = true;
         contacts_.DeliverExits(exits);
     };
@@ -413,7 +415,7 @@ void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
     RemoveBodyObject(*state);
     body.velocity_ = Vector3::zero;
     body.angularVelocity_ = Vector3::zero;
-    Borrowed<Event> exits = contacts_.BorrowEvents();
+    Scratch<Event> exits;
     for (ColliderState* c : state->parts) contacts_.DropPairs(*c->collider, *exits);
     for (ColliderState* c : state->triggers) contacts_.DropPairs(*c->collider, *exits);
     contacts_.DeliverExits(*exits);
@@ -422,14 +424,14 @@ void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
 void PhysicsBodies::Settle() {
     while (!joining_.empty() || !rebuild_.empty()) {
         while (!joining_.empty()) {
-            Borrowed<Ref<Collider>> joining(spareJoining_);
+            Scratch<Ref<Collider>> joining;
             joining->swap(joining_);
             for (const Ref<Collider>& ref : *joining) {
                 Collider* c = ref.get();
                 if (c && Eligible(*c)) Place(*c);
             }
         }
-        Borrowed<BodyState*> rebuild(spareBodyLists_);
+        Scratch<BodyState*> rebuild;
         rebuild->swap(rebuild_);
         for (BodyState* body : *rebuild) BuildBody(*body);
     }
