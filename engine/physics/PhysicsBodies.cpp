@@ -439,9 +439,17 @@ void PhysicsBodies::Settle() {
 
 // ---- poses ----
 
+// One pass over the bodies reads each body's colliders too, while they are in cache; the pass over
+// the colliders then only reads those without a body.
 void PhysicsBodies::SyncFromTransforms() {
     for (auto& up : bodies_) {
         BodyState& body = *up;
+        for (ColliderState* c : body.parts) {
+            if (c->collider->isTrigger != c->trigger) joining_.emplace_back(c->collider);
+        }
+        for (ColliderState* c : body.triggers) {
+            if (c->collider->isTrigger != c->trigger) joining_.emplace_back(c->collider);
+        }
         if (!body.inWorld) continue;
         ApplyBodyFields(body);
         if (!body.inWorld) continue;
@@ -488,12 +496,12 @@ void PhysicsBodies::SyncFromTransforms() {
     }
     for (auto& up : colliders_) {
         ColliderState& state = *up;
-        if (state.failed) continue;
+        if (state.failed || state.body) continue;
         if (state.collider->isTrigger != state.trigger) {
             joining_.emplace_back(state.collider);
             continue;
         }
-        if (!state.object || state.body || !state.inWorld) continue;
+        if (!state.object || !state.inWorld) continue;
         Transform* t = state.collider->transform();
         if (!t->hasChanged) continue;
         t->hasChanged = false;
