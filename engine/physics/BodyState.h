@@ -31,6 +31,7 @@ struct BodyState {
     bool rayStepped = false;    // out of Bullet's dynamics world, moved by the RayStepper
     bool rayCheckStart = true;  // made or moved by hand since its last ray step
     bool rayTurned = true;      // its last ray step turned it
+    bool poseWritten = false;   // by its ray step, before the step's write-back
     CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
     float mass = 0;
     float drag = -1;

@@ -541,23 +541,31 @@ void PhysicsBodies::MoveBodyTriggers(BodyState& body) {
     }
 }
 
+void PhysicsBodies::WritePose(BodyState& body) {
+    const btTransform& pose = body.body->getWorldTransform();
+    const Vector3 p = From(pose.getOrigin());
+    Transform* t = body.rigidbody->transform();
+    if (body.rayStepped && !body.rayTurned) {
+        t->SetPosition(p);
+    } else {
+        t->SetPositionAndRotation(p, From(pose.getRotation()));
+    }
+    t->hasChanged = false;
+    body.position = t->position();
+    body.rotation = t->rotation();
+    for (ColliderState* part : body.parts) part->collider->transform()->hasChanged = false;
+    for (ColliderState* trigger : body.triggers) trigger->collider->transform()->hasChanged = false;
+}
+
 void PhysicsBodies::WriteBack() {
     for (auto& up : bodies_) {
         BodyState& body = *up;
-        if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
-        const btTransform& pose = body.body->getWorldTransform();
-        const Vector3 p = From(pose.getOrigin());
-        Transform* t = body.rigidbody->transform();
-        if (body.rayStepped && !body.rayTurned) {
-            t->SetPosition(p);
-        } else {
-            t->SetPositionAndRotation(p, From(pose.getRotation()));
+        if (body.poseWritten) {
+            body.poseWritten = false;
+            continue;
         }
-        t->hasChanged = false;
-        body.position = t->position();
-        body.rotation = t->rotation();
-        for (ColliderState* part : body.parts) part->collider->transform()->hasChanged = false;
-        for (ColliderState* trigger : body.triggers) trigger->collider->transform()->hasChanged = false;
+        if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
+        WritePose(body);
         MoveBodyTriggers(body);
     }
     syncedFrame_ = engine_.clock().frameCount;

@@ -40,6 +40,8 @@ public:
     void SyncFromTransforms();
     void SyncOnce();   // before queries: once per frame and step
     void WriteBack();  // after a step; the transforms are in step until the next frame or step
+    // A dynamic body's pose into its transform, which is then in step (its triggers are not moved).
+    static void WritePose(BodyState& body);
 
     const std::vector<std::unique_ptr<BodyState>>& bodies() const { return bodies_; }  // in or out of the world
     const std::vector<std::unique_ptr<ColliderState>>& colliders() const { return colliders_; }

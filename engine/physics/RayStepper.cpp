@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsBodies.h"
 
 namespace engine {
 
@@ -168,6 +170,12 @@ void RayStepper::StepBody(BodyState& state, StillNear& near, float seconds) {
         b.setInterpolationAngularVelocity(b.getAngularVelocity());
     }
     TouchTriggers(state, from, end);
+    // Nothing moves it again this step: its transform is written while its memory is at hand. A
+    // child's waits for the write-back, which writes parents in order.
+    if (b.isActive() && !state.rigidbody->transform()->parent()) {
+        PhysicsBodies::WritePose(state);
+        state.poseWritten = true;
+    }
 }
 
 bool RayStepper::Integrate(btRigidBody& b, float seconds, btTransform& pose) {
