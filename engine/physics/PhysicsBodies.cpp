@@ -160,7 +160,7 @@ void PhysicsBodies::Remove(Rigidbody& body) {
 void PhysicsBodies::Detach(ColliderState& state, std::vector<Event>& exits) {
     if (state.object && state.inWorld) {
         world_.removeCollisionObject(state.object.get());
-        stepper_.ObjectLeft();
+        stepper_.ObjectLeft(*state.object);
     }
     state.inWorld = false;
     state.object.reset();
@@ -282,7 +282,7 @@ void PhysicsBodies::RemoveBodyObject(BodyState& body) {
             stepper_.Leave(body, false);
         } else {
             world_.removeRigidBody(body.body.get());
-            stepper_.ObjectLeft();
+            stepper_.ObjectLeft(*body.body);
         }
     }
     body.inWorld = false;
@@ -291,7 +291,7 @@ void PhysicsBodies::RemoveBodyObject(BodyState& body) {
     for (ColliderState* trigger : body.triggers) {
         if (trigger->inWorld) {
             world_.removeCollisionObject(trigger->object.get());
-            stepper_.ObjectLeft();
+            stepper_.ObjectLeft(*trigger->object);
         }
         trigger->inWorld = false;
     }
