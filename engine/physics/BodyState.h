@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Transform;
 struct ColliderState;
 
 // A Rigidbody in the physics world: its Bullet body made of its colliders' shapes, and the fields it
@@ -19,6 +20,7 @@ struct ColliderState;
 // thousands of bodies touch as few cache lines of each as they can.
 struct BodyState {
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;  // the rigidbody's, read without going through it
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderState*> parts;
     std::vector<ColliderState*> triggers;

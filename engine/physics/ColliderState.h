@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+class Transform;
 struct BodyState;
 
 // A collider in the physics world: its shape, and either its own Bullet object or its part of a body.
@@ -20,6 +21,7 @@ struct ColliderState {
     static ColliderState* Of(const btCollisionObject* object, int index);
 
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, read without going through it
     BodyState* body = nullptr;
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own
     bool trigger = false;

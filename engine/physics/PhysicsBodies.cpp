@@ -128,6 +128,7 @@ void PhysicsBodies::Add(Rigidbody& body) {
     if (body.state_) return;
     BodyState* state = TakeSpare(bodies_, spareBodies_);
     state->rigidbody = &body;
+    state->transform = body.transform();
     body.state_ = state;
     state->queued = true;
     rebuild_.push_back(state);
@@ -199,6 +200,7 @@ void PhysicsBodies::Place(Collider& collider) {
     if (!state) {
         state = TakeSpare(colliders_, spareColliders_);
         state->collider = &collider;
+        state->transform = collider.transform();
         collider.state_ = state;
     } else {
         Detach(*state, exits);
@@ -453,7 +455,7 @@ void PhysicsBodies::SyncFromTransforms() {
         if (!body.inWorld) continue;
         ApplyBodyFields(body);
         if (!body.inWorld) continue;
-        Transform* t = body.rigidbody->transform();
+        Transform* t = body.transform;
         const bool moved = t->hasChanged;
         if (moved) {
             t->hasChanged = false;
@@ -478,7 +480,7 @@ void PhysicsBodies::SyncFromTransforms() {
         }
         // Parts whose object was scaled, or moved within the body, are placed again.
         auto check = [&](ColliderState* part) {
-            Transform* pt = part->collider->transform();
+            Transform* pt = part->transform;
             if (pt != t && !pt->hasChanged) return;
             if (pt == t && !moved) return;
             pt->hasChanged = false;
@@ -502,7 +504,7 @@ void PhysicsBodies::SyncFromTransforms() {
             continue;
         }
         if (!state.object || !state.inWorld) continue;
-        Transform* t = state.collider->transform();
+        Transform* t = state.transform;
         if (!t->hasChanged) continue;
         t->hasChanged = false;
         if (!SameScale(t->lossyScale(), state.scale)) {
@@ -544,7 +546,7 @@ void PhysicsBodies::MoveBodyTriggers(BodyState& body) {
 void PhysicsBodies::WritePose(BodyState& body) {
     const btTransform& pose = body.body->getWorldTransform();
     const Vector3 p = From(pose.getOrigin());
-    Transform* t = body.rigidbody->transform();
+    Transform* t = body.transform;
     if (body.rayStepped && !body.rayTurned) {
         t->SetPosition(p);
     } else {
@@ -553,8 +555,8 @@ void PhysicsBodies::WritePose(BodyState& body) {
     t->hasChanged = false;
     body.position = t->position();
     body.rotation = t->rotation();
-    for (ColliderState* part : body.parts) part->collider->transform()->hasChanged = false;
-    for (ColliderState* trigger : body.triggers) trigger->collider->transform()->hasChanged = false;
+    for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
 }
 
 void PhysicsBodies::WriteBack() {

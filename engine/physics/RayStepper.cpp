@@ -186,7 +186,7 @@ void RayStepper::StepBody(BodyState& state, StillNear& near, float seconds) {
     TouchTriggers(state, from, end);
     // Nothing moves it again this step: its transform is written while its memory is at hand. A
     // child's waits for the write-back, which writes parents in order.
-    if (b.isActive() && !state.rigidbody->transform()->parent()) {
+    if (b.isActive() && !state.transform->parent()) {
         PhysicsBodies::WritePose(state);
         state.poseWritten = true;
     }
