@@ -11,25 +11,28 @@
 namespace engine {
 
 class Collider;
+class Transform;
 struct BodyState;
 
 // A collider in the physics world: its shape, and either its own Bullet object or its part of a body.
+// What every step reads comes first (one cache line of thousands of static colliders).
 struct ColliderState {
     // The collider a Bullet object and its part or triangle index stand for, if any.
     static ColliderState* Of(const btCollisionObject* object, int index);
 
     Collider* collider = nullptr;
-    ColliderShape shape;
-    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own
+    Transform* transform = nullptr;  // the collider's, read without going through it
     BodyState* body = nullptr;
-    int part = -1;          // index among the body's solid parts
-    btTransform local;      // the shape's pose in the body's frame
-    Vector3 localPosition;  // the collider's object in the body's frame, to notice moves
-    Quaternion localRotation;
-    Vector3 scale;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own
     bool trigger = false;
     bool inWorld = false;  // its own object is in the world
     bool failed = false;   // bad fields: stays out until enabled again
+    int part = -1;         // index among the body's solid parts
+    Vector3 scale;
+    ColliderShape shape;
+    btTransform local;      // the shape's pose in the body's frame
+    Vector3 localPosition;  // the collider's object in the body's frame, to notice moves
+    Quaternion localRotation;
 };
 
 }  // namespace engine

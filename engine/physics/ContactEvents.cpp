@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -33,8 +34,6 @@ std::size_t ContactEvents::PairHash::operator()(const PairKey& k) const {
 ContactEvents::PairKey ContactEvents::MakeKey(const Collider* a, const Collider* b) {
     return a < b ? PairKey{a, b} : PairKey{b, a};
 }
-
-// A list borrowed for the length of a call and given back with its storage; a nested call (a
 
 void ContactEvents::Gather(const DynamicsWorld& world, btCollisionDispatcher& dispatcher,
                            std::vector<RayContact>& rayContacts, std::int64_t step) {
@@ -137,14 +136,14 @@ void ContactEvents::Touching(ColliderState* c0, ColliderState* c1, const btPersi
 }
 
 void ContactEvents::Dispatch() {
-    Borrowed<Event> events(spareEvents_);
+    Scratch<Event> events;
     events->swap(events_);
     dispatching_ = true;
     for (Event& event : *events) {
         Deliver(event);
         // Exits caused by the callbacks follow the event that caused them.
         while (!deferredExits_.empty()) {
-            Borrowed<Event> exits(spareEvents_);
+            Scratch<Event> exits;
             exits->swap(deferredExits_);
             for (Event& exit : *exits) Deliver(exit);
         }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/physics/Borrowed.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RayContact.h"
 
@@ -53,8 +52,7 @@ public:
                 std::int64_t step);
     void Dispatch();
 
-    // A list for the exits a collider leaving causes.
-    Borrowed<Event> BorrowEvents() { return Borrowed<Event>(spareEvents_); }
+    // Exits a collider leaving causes go into the caller's list (a Scratch<Event>).
     void DropPairs(const Collider& collider, std::vector<Event>& exits);
     void DeliverExits(std::vector<Event>& exits);  // now, or after the event being delivered
 
@@ -88,7 +86,6 @@ private:
     std::pmr::unsynchronized_pool_resource pairMemory_;
     std::pmr::unordered_map<PairKey, Pair, PairHash> pairs_{&pairMemory_};
     std::pmr::unordered_set<PairKey, PairHash> ignored_{&pairMemory_};
-    std::vector<std::vector<Event>> spareEvents_;
     std::vector<std::vector<ContactPoint>> spareContacts_;  // delivered collisions' contact lists
     std::vector<Event> events_;
     std::vector<Event> deferredExits_;

@@ -34,6 +34,17 @@ void DynamicsWorld::updateAabbs() {
     }
 }
 
+// A body made kinematic or not after it joined is built again, so the kinematic bodies are among the
+// world's non-static bodies: its thousands of static colliders are not read every step.
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+            body->saveKinematicState(timeStep);
+        }
+    }
+}
+
 void DynamicsWorld::performDiscreteCollisionDetection() {
     m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(),
                                              m_dispatcher1);

@@ -24,6 +24,7 @@ public:
     std::function<void(btScalar, bool)> rayStep;
 
 protected:
+    void saveKinematicState(btScalar timeStep) override;
     void updateAabbs() override;
     void performDiscreteCollisionDetection() override;
     void createPredictiveContacts(btScalar timeStep) override;

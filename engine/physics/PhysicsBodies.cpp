@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
@@ -116,7 +117,7 @@ void PhysicsBodies::Remove(Collider& collider) {
     contacts_.ForgetIgnores(collider);
     ColliderState* state = collider.state_;
     if (!state) return;
-    Borrowed<Event> exits = contacts_.BorrowEvents();
+    Scratch<Event> exits;
     Detach(*state, *exits);
     collider.state_ = nullptr;
     Retire(colliders_, spareColliders_, state);
@@ -127,11 +128,12 @@ void PhysicsBodies::Add(Rigidbody& body) {
     if (body.state_) return;
     BodyState* state = TakeSpare(bodies_, spareBodies_);
     state->rigidbody = &body;
+    state->transform = body.transform();
     body.state_ = state;
     state->queued = true;
     rebuild_.push_back(state);
     // Colliders below it that were static (or on another body) now belong to it.
-    Borrowed<Collider*> below(spareFound_);
+    Scratch<Collider*> below;
     body.gameObject()->GetComponentsInChildren<Collider>(*below);
     for (Collider* c : *below) {
         if (c->state_) joining_.emplace_back(c);
@@ -142,8 +144,8 @@ void PhysicsBodies::Remove(Rigidbody& body) {
     BodyState* state = body.state_;
     if (!state) return;
     RemoveBodyObject(*state);
-    Borrowed<Event> exits = contacts_.BorrowEvents();
-    Borrowed<ColliderState*> attached(spareColliderLists_);
+    Scratch<Event> exits;
+    Scratch<ColliderState*> attached;
     attached->assign(state->parts.begin(), state->parts.end());
     attached->insert(attached->end(), state->triggers.begin(), state->triggers.end());
     for (ColliderState* c : *attached) {
@@ -159,7 +161,7 @@ void PhysicsBodies::Remove(Rigidbody& body) {
 void PhysicsBodies::Detach(ColliderState& state, std::vector<Event>& exits) {
     if (state.object && state.inWorld) {
         world_.removeCollisionObject(state.object.get());
-        stepper_.ObjectLeft();
+        stepper_.ObjectLeft(*state.object);
     }
     state.inWorld = false;
     state.object.reset();
@@ -192,12 +194,13 @@ BodyState* PhysicsBodies::FindBodyOf(const Collider& collider) {
 }
 
 void PhysicsBodies::Place(Collider& collider) {
-    Borrowed<Event> borrowed = contacts_.BorrowEvents();
-    std::vector<Event>& exits = *borrowed;
+    Scratch<Event> scratch;
+    std::vector<Event>& exits = *scratch;
     ColliderState* state = collider.state_;
     if (!state) {
         state = TakeSpare(colliders_, spareColliders_);
         state->collider = &collider;
+        state->transform = collider.transform();
         collider.state_ = state;
     } else {
         Detach(*state, exits);
@@ -210,7 +213,8 @@ void PhysicsBodies::Place(Collider& collider) {
     BodyState* body = FindBodyOf(collider);
     ColliderShape shape = collider.BuildShape(state->scale);
     auto fail = [&](const std::string& problem) {
-        Debug::LogWarning(TypeNameOf(collider), " on '", collider.name(), "': ", problem, "; left out of the simulation");
+        Debug::LogWarning(TypeNameOf(collider), " on '", collider.name(), "': ", problem,
+                          "; left out of the simulation");
         state->failed = true;
         contacts_.DeliverExits(exits);
     };
@@ -280,7 +284,7 @@ void PhysicsBodies::RemoveBodyObject(BodyState& body) {
             stepper_.Leave(body, false);
         } else {
             world_.removeRigidBody(body.body.get());
-            stepper_.ObjectLeft();
+            stepper_.ObjectLeft(*body.body);
         }
     }
     body.inWorld = false;
@@ -289,7 +293,7 @@ void PhysicsBodies::RemoveBodyObject(BodyState& body) {
     for (ColliderState* trigger : body.triggers) {
         if (trigger->inWorld) {
             world_.removeCollisionObject(trigger->object.get());
-            stepper_.ObjectLeft();
+            stepper_.ObjectLeft(*trigger->object);
         }
         trigger->inWorld = false;
     }
@@ -413,7 +417,7 @@ void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
     RemoveBodyObject(*state);
     body.velocity_ = Vector3::zero;
     body.angularVelocity_ = Vector3::zero;
-    Borrowed<Event> exits = contacts_.BorrowEvents();
+    Scratch<Event> exits;
     for (ColliderState* c : state->parts) contacts_.DropPairs(*c->collider, *exits);
     for (ColliderState* c : state->triggers) contacts_.DropPairs(*c->collider, *exits);
     contacts_.DeliverExits(*exits);
@@ -422,14 +426,14 @@ void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
 void PhysicsBodies::Settle() {
     while (!joining_.empty() || !rebuild_.empty()) {
         while (!joining_.empty()) {
-            Borrowed<Ref<Collider>> joining(spareJoining_);
+            Scratch<Ref<Collider>> joining;
             joining->swap(joining_);
             for (const Ref<Collider>& ref : *joining) {
                 Collider* c = ref.get();
                 if (c && Eligible(*c)) Place(*c);
             }
         }
-        Borrowed<BodyState*> rebuild(spareBodyLists_);
+        Scratch<BodyState*> rebuild;
         rebuild->swap(rebuild_);
         for (BodyState* body : *rebuild) BuildBody(*body);
     }
@@ -437,13 +441,21 @@ void PhysicsBodies::Settle() {
 
 // ---- poses ----
 
+// One pass over the bodies reads each body's colliders too, while they are in cache; the pass over
+// the colliders then only reads those without a body.
 void PhysicsBodies::SyncFromTransforms() {
     for (auto& up : bodies_) {
         BodyState& body = *up;
+        for (ColliderState* c : body.parts) {
+            if (c->collider->isTrigger != c->trigger) joining_.emplace_back(c->collider);
+        }
+        for (ColliderState* c : body.triggers) {
+            if (c->collider->isTrigger != c->trigger) joining_.emplace_back(c->collider);
+        }
         if (!body.inWorld) continue;
         ApplyBodyFields(body);
         if (!body.inWorld) continue;
-        Transform* t = body.rigidbody->transform();
+        Transform* t = body.transform;
         const bool moved = t->hasChanged;
         if (moved) {
             t->hasChanged = false;
@@ -468,7 +480,7 @@ void PhysicsBodies::SyncFromTransforms() {
         }
         // Parts whose object was scaled, or moved within the body, are placed again.
         auto check = [&](ColliderState* part) {
-            Transform* pt = part->collider->transform();
+            Transform* pt = part->transform;
             if (pt != t && !pt->hasChanged) return;
             if (pt == t && !moved) return;
             pt->hasChanged = false;
@@ -486,13 +498,13 @@ void PhysicsBodies::SyncFromTransforms() {
     }
     for (auto& up : colliders_) {
         ColliderState& state = *up;
-        if (state.failed) continue;
+        if (state.failed || state.body) continue;
         if (state.collider->isTrigger != state.trigger) {
             joining_.emplace_back(state.collider);
             continue;
         }
-        if (!state.object || state.body || !state.inWorld) continue;
-        Transform* t = state.collider->transform();
+        if (!state.object || !state.inWorld) continue;
+        Transform* t = state.transform;
         if (!t->hasChanged) continue;
         t->hasChanged = false;
         if (!SameScale(t->lossyScale(), state.scale)) {
@@ -531,23 +543,31 @@ void PhysicsBodies::MoveBodyTriggers(BodyState& body) {
     }
 }
 
+void PhysicsBodies::WritePose(BodyState& body) {
+    const btTransform& pose = body.body->getWorldTransform();
+    const Vector3 p = From(pose.getOrigin());
+    Transform* t = body.transform;
+    if (body.rayStepped && !body.rayTurned) {
+        t->SetPosition(p);
+    } else {
+        t->SetPositionAndRotation(p, From(pose.getRotation()));
+    }
+    t->hasChanged = false;
+    body.position = t->position();
+    body.rotation = t->rotation();
+    for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
+}
+
 void PhysicsBodies::WriteBack() {
     for (auto& up : bodies_) {
         BodyState& body = *up;
-        if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
-        const btTransform& pose = body.body->getWorldTransform();
-        const Vector3 p = From(pose.getOrigin());
-        Transform* t = body.rigidbody->transform();
-        if (body.rayStepped && !body.rayTurned) {
-            t->SetPosition(p);
-        } else {
-            t->SetPositionAndRotation(p, From(pose.getRotation()));
+        if (body.poseWritten) {
+            body.poseWritten = false;
+            continue;
         }
-        t->hasChanged = false;
-        body.position = t->position();
-        body.rotation = t->rotation();
-        for (ColliderState* part : body.parts) part->collider->transform()->hasChanged = false;
-        for (ColliderState* trigger : body.triggers) trigger->collider->transform()->hasChanged = false;
+        if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
+        WritePose(body);
         MoveBodyTriggers(body);
     }
     syncedFrame_ = engine_.clock().frameCount;

@@ -40,6 +40,8 @@ public:
     void SyncFromTransforms();
     void SyncOnce();   // before queries: once per frame and step
     void WriteBack();  // after a step; the transforms are in step until the next frame or step
+    // A dynamic body's pose into its transform, which is then in step (its triggers are not moved).
+    static void WritePose(BodyState& body);
 
     const std::vector<std::unique_ptr<BodyState>>& bodies() const { return bodies_; }  // in or out of the world
     const std::vector<std::unique_ptr<ColliderState>>& colliders() const { return colliders_; }
@@ -63,13 +65,9 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<Ref<Collider>> joining_;
     std::vector<BodyState*> rebuild_;
-    // Shots come and go every step: their states and the lists of a call reuse memory.
+    // Shots come and go every step: their states reuse memory.
     std::vector<std::unique_ptr<BodyState>> spareBodies_;
     std::vector<std::unique_ptr<ColliderState>> spareColliders_;
-    std::vector<std::vector<Ref<Collider>>> spareJoining_;
-    std::vector<std::vector<BodyState*>> spareBodyLists_;
-    std::vector<std::vector<ColliderState*>> spareColliderLists_;
-    std::vector<std::vector<Collider*>> spareFound_;
     std::int64_t syncedFrame_ = -1;
     double syncedFixedTime_ = -1.0;
 };

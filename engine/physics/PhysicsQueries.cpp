@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -24,20 +25,17 @@ namespace {
 
 constexpr btScalar kLongestRay = 1.0e6f;
 
+struct RayHit {
+    const btCollisionObject* object;
+    int index;
+    btScalar fraction;
+    btVector3 normal;
+};
+
+// Every hit along the ray, into a list borrowed for the query: every launcher casts each step.
 struct RayCollector final : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        const btCollisionObject* object;
-        int index;
-        btScalar fraction;
-        btVector3 normal;
-    };
-    // Every launcher casts each step: the hits go into one list kept for the run (main thread only).
-    std::vector<Hit>& hits = Hits();
-    static std::vector<Hit>& Hits() {
-        static std::vector<Hit> list;
-        list.clear();
-        return list;
-    }
+    explicit RayCollector(std::vector<RayHit>& out) : hits(out) {}
+    std::vector<RayHit>& hits;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btVector3 normal = normalInWorldSpace
@@ -50,14 +48,13 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     }
 };
 
+using ObjectPart = std::pair<const btCollisionObject*, int>;
+
+// The objects (and parts or triangles) touching the query's shape, into a list borrowed for the query.
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
-    std::vector<std::pair<const btCollisionObject*, int>>& found = Found();
-    static std::vector<std::pair<const btCollisionObject*, int>>& Found() {
-        static std::vector<std::pair<const btCollisionObject*, int>> list;
-        list.clear();
-        return list;
-    }
+    OverlapCollector(const btCollisionObject* query, std::vector<ObjectPart>& out) : self(query), found(out) {}
+    const btCollisionObject* self;
+    std::vector<ObjectPart>& found;
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -87,7 +84,8 @@ std::optional<RaycastHit> PhysicsQueries::Raycast(const Vector3& origin, const V
     const float length = std::fmin(maxDistance, kLongestRay);
     const btVector3 from = To(origin);
     const btVector3 to = To(origin + unit * length);
-    RayCollector collector;
+    Scratch<RayHit> hits;
+    RayCollector collector(*hits);
     collector.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     world_.rayTest(from, to, collector);
     // Ray-stepped bodies are not in Bullet's world.
@@ -125,8 +123,8 @@ void PhysicsQueries::OverlapSphere(const Vector3& centre, float radius, std::vec
     btCollisionObject query;
     query.setCollisionShape(&sphere);
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), To(centre)));
-    OverlapCollector collector;
-    collector.self = &query;
+    Scratch<ObjectPart> found;
+    OverlapCollector collector(&query, *found);
     world_.contactTest(&query, collector);
     for (BodyState* state : stepper_.bodies()) {
         btRigidBody& b = *state->body;

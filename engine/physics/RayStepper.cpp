@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsBodies.h"
 
 namespace engine {
 
@@ -18,6 +20,8 @@ namespace {
 // (metres) its path may stray from that line before it looks again.
 constexpr btScalar kStillStepsAhead = 16.0f;
 constexpr btScalar kStillSlack = 1.0f;
+// The user index an object carries while a kept list of this generation holds it.
+constexpr int kListed = 1;
 
 btScalar SegmentDistance2(const btVector3& p, const btVector3& a, const btVector3& b) {
     const btVector3 ab = b - a;
@@ -107,9 +111,21 @@ void RayStepper::Update(const std::vector<std::unique_ptr<BodyState>>& bodies, s
     }
 }
 
+void RayStepper::ObjectLeft(btCollisionObject& object) {
+    if (object.getUserIndex3() == kListed) Forget();
+}
+
+// Lists of older generations are looked up again before they are read, so only the objects of this
+// generation's lists are unmarked.
+void RayStepper::Forget() {
+    ++generation_;
+    for (btCollisionObject* object : listed_) object->setUserIndex3(-1);
+    listed_.clear();
+}
+
 void RayStepper::Enter(BodyState& body) {
     world_.removeRigidBody(body.body.get());
-    ++generation_;
+    ObjectLeft(*body.body);
     body.body->activate(true);
     body.rayStepped = true;
     body.rayIndex = static_cast<int>(bodies_.size());
@@ -144,7 +160,7 @@ void RayStepper::Leave(BodyState& body, bool rejoin) {
 // dynamic body hit takes the opposite impulse. Triggers count while the path enters them or the
 // body's shape touches them where it ends. Two ray-stepped bodies don't meet.
 void RayStepper::Step(float seconds, bool settled) {
-    if (settled) ++generation_;
+    if (settled) Forget();
     contacts_.clear();
     for (std::size_t i = 0; i < bodies_.size(); ++i) StepBody(*bodies_[i], near_[i], seconds);
 }
@@ -168,6 +184,12 @@ void RayStepper::StepBody(BodyState& state, StillNear& near, float seconds) {
         b.setInterpolationAngularVelocity(b.getAngularVelocity());
     }
     TouchTriggers(state, from, end);
+    // Nothing moves it again this step: its transform is written while its memory is at hand. A
+    // child's waits for the write-back, which writes parents in order.
+    if (b.isActive() && !state.transform->parent()) {
+        PhysicsBodies::WritePose(state);
+        state.poseWritten = true;
+    }
 }
 
 bool RayStepper::Integrate(btRigidBody& b, float seconds, btTransform& pose) {
@@ -242,6 +264,11 @@ void RayStepper::LookUpStill(const BodyState& state, StillNear& near, const btVe
                               collectStill);
     } else {
         still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
+    }
+    for (btCollisionObject* object : near.objects) {
+        if (object->getUserIndex3() == kListed) continue;
+        object->setUserIndex3(kListed);
+        listed_.push_back(object);
     }
 }
 

@@ -30,15 +30,16 @@ public:
     // Inside the world's step, once its boxes and pairs are up to date; settled: objects settled into
     // the broadphase's tree of still objects this step.
     void Step(float seconds, bool settled);
-    void ObjectLeft() { ++generation_; }  // an object left the world: paths look again
+    // An object left the world: paths that may hold it look again.
+    void ObjectLeft(btCollisionObject& object);
 
     const std::vector<BodyState*>& bodies() const { return bodies_; }
     std::vector<RayContact>& contacts() { return contacts_; }  // this step's
 
 private:
     // The still objects (the broadphase's tree of objects that don't move) near a body's path, found
-    // along a line reaching steps ahead and kept while its path follows that line and nothing left
-    // the world or settled into that tree.
+    // along a line reaching steps ahead and kept while its path follows that line, none of the
+    // objects listed left the world and nothing settled into that tree.
     struct StillNear {
         std::vector<btCollisionObject*> objects;
         btVector3 from{0, 0, 0};
@@ -58,6 +59,7 @@ private:
     static void Impact(btRigidBody& b, const btCollisionObject* other, const btVector3& surface,
                        const btVector3& normal);
     void TouchTriggers(BodyState& body, const btVector3& from, const btVector3& end);
+    void Forget();  // every kept list of still objects is looked up again before use
 
     DynamicsWorld& world_;
     const btDbvtBroadphase& broadphase_;
@@ -69,7 +71,8 @@ private:
     std::vector<btCollisionObject*> candidates_;  // scratch of one body's path
     std::vector<btCollisionObject*> triggers_;
     btAlignedObjectArray<const btDbvtNode*> stack_;  // kept so that the broadphase's ray walk allocates nothing
-    std::uint64_t generation_ = 1;                   // counts objects leaving the world or settling in the broadphase
+    std::uint64_t generation_ = 1;                   // counts the times the kept lists were forgotten
+    std::vector<btCollisionObject*> listed_;         // the objects in lists of this generation, marked
 };
 
 }  // namespace engine

@@ -63,6 +63,8 @@ ColliderShape TerrainCollider::BuildShape(const Vector3& scale) const {
     auto shape = std::make_unique<OwnedHeightfield>(resolution, std::move(samples), minHeight, maxHeight);
     const float cells = static_cast<float>(resolution - 1);
     shape->setLocalScaling(btVector3(extent.x / cells, 1.0f, extent.z / cells));
+    // Each 16 × 16 tile's height range: a ray that passes above a tile reads none of its samples.
+    shape->buildAccelerator();
     out.shape = std::move(shape);
     // Bullet centres the field on its bounds; the collider starts at the object's origin.
     out.offset = Vector3(extent.x * 0.5f, (minHeight + maxHeight) * 0.5f, extent.z * 0.5f);
