@@ -9,25 +9,24 @@ namespace engine {
 
 Collider::~Collider() {
     // Normally gone through OnDisable already; this covers objects that end without it.
-    if (state_ && PhysicsSystem::Instance()) PhysicsSystem::Instance()->Remove(*this);
+    if (state_ && PhysicsSystem::HasInstance()) PhysicsSystem::Instance().Remove(*this);
 }
 
 void Collider::OnEnable() {
-    if (PhysicsSystem* physics = PhysicsSystem::Instance()) physics->Add(*this);
+    if (PhysicsSystem::HasInstance()) PhysicsSystem::Instance().Add(*this);
 }
 
 void Collider::OnDisable() {
-    if (PhysicsSystem* physics = PhysicsSystem::Instance()) physics->Remove(*this);
+    if (PhysicsSystem::HasInstance()) PhysicsSystem::Instance().Remove(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) return physics->BodyOf(*this);
+    if (PhysicsSystem::HasInstance() && state_) return PhysicsSystem::Instance().BodyOf(*this);
     return GetComponentInParent<Rigidbody>();
 }
 
 bool Collider::isSimulated() const {
-    PhysicsSystem* physics = PhysicsSystem::Instance();
-    return physics && physics->IsSimulated(*this);
+    return PhysicsSystem::HasInstance() && PhysicsSystem::Instance().IsSimulated(*this);
 }
 
 bool Collider::ContainsPoint(const Vector3& worldPoint) const {

@@ -5,8 +5,8 @@
 namespace engine {
 
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance) {
-    PhysicsSystem* system = PhysicsSystem::Instance();
-    return system ? system->Raycast(origin, direction, maxDistance) : std::nullopt;
+    return PhysicsSystem::HasInstance() ? PhysicsSystem::Instance().Raycast(origin, direction, maxDistance)
+                                        : std::nullopt;
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) {
@@ -16,29 +16,28 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius) {
-    PhysicsSystem* system = PhysicsSystem::Instance();
-    return system ? system->OverlapSphere(centre, radius) : std::vector<Collider*>{};
+    return PhysicsSystem::HasInstance() ? PhysicsSystem::Instance().OverlapSphere(centre, radius)
+                                        : std::vector<Collider*>{};
 }
 
 void Physics::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out) {
-    if (PhysicsSystem* system = PhysicsSystem::Instance()) {
-        system->OverlapSphere(centre, radius, out);
+    if (PhysicsSystem::HasInstance()) {
+        PhysicsSystem::Instance().OverlapSphere(centre, radius, out);
     } else {
         out.clear();
     }
 }
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
-    if (PhysicsSystem* system = PhysicsSystem::Instance()) system->IgnoreCollision(a, b, ignore);
+    if (PhysicsSystem::HasInstance()) PhysicsSystem::Instance().IgnoreCollision(a, b, ignore);
 }
 
 Vector3 Physics::gravity() {
-    PhysicsSystem* system = PhysicsSystem::Instance();
-    return system ? system->gravity() : Vector3(0.0f, -9.81f, 0.0f);
+    return PhysicsSystem::HasInstance() ? PhysicsSystem::Instance().gravity() : Vector3(0.0f, -9.81f, 0.0f);
 }
 
 void Physics::SetGravity(const Vector3& value) {
-    if (PhysicsSystem* system = PhysicsSystem::Instance()) system->SetGravity(value);
+    if (PhysicsSystem::HasInstance()) PhysicsSystem::Instance().SetGravity(value);
 }
 
 }  // namespace engine

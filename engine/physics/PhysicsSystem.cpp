@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -46,6 +47,14 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
     if (instance_) Debug::LogWarning("A second PhysicsSystem was created; the newest one answers queries");
     instance_ = this;
     engine_.AddSystem(this);
+}
+
+PhysicsSystem& PhysicsSystem::Instance() {
+    if (!instance_) {
+        Debug::LogError("No PhysicsSystem is running");
+        std::abort();
+    }
+    return *instance_;
 }
 
 PhysicsSystem::~PhysicsSystem() {

@@ -43,7 +43,8 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    static PhysicsSystem* Instance() { return instance_; }  // null when none runs
+    static PhysicsSystem& Instance();
+    static bool HasInstance() { return instance_ != nullptr; }
 
     void OnFixedStep(float seconds) override;
 

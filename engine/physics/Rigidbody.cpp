@@ -28,46 +28,43 @@ void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (state_ && PhysicsSystem::Instance()) PhysicsSystem::Instance()->Remove(*this);
+    if (state_ && PhysicsSystem::HasInstance()) PhysicsSystem::Instance().Remove(*this);
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsSystem* physics = PhysicsSystem::Instance()) physics->Add(*this);
+    if (PhysicsSystem::HasInstance()) PhysicsSystem::Instance().Add(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsSystem* physics = PhysicsSystem::Instance()) physics->Remove(*this);
+    if (PhysicsSystem::HasInstance()) PhysicsSystem::Instance().Remove(*this);
 }
 
 bool Rigidbody::Rejects(const Vector3& value, const char* what) {
     if (bullet::IsFinite(value)) return false;
-    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) {
-        physics->Reject(*this, (std::string(what) + " is not a number").c_str());
+    if (PhysicsSystem::HasInstance() && state_) {
+        PhysicsSystem::Instance().Reject(*this, (std::string(what) + " is not a number").c_str());
     }
     return true;
 }
 
 Vector3 Rigidbody::velocity() const {
-    PhysicsSystem* physics = PhysicsSystem::Instance();
-    return physics && state_ ? physics->Velocity(*this) : velocity_;
+    return PhysicsSystem::HasInstance() && state_ ? PhysicsSystem::Instance().Velocity(*this) : velocity_;
 }
 
 void Rigidbody::SetVelocity(const Vector3& value) {
     if (Rejects(value, "velocity")) return;
     velocity_ = value;
-    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) physics->SetVelocity(*this, value);
+    if (PhysicsSystem::HasInstance() && state_) PhysicsSystem::Instance().SetVelocity(*this, value);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    PhysicsSystem* physics = PhysicsSystem::Instance();
-    return physics && state_ ? physics->AngularVelocity(*this) : angularVelocity_;
+    return PhysicsSystem::HasInstance() && state_ ? PhysicsSystem::Instance().AngularVelocity(*this) : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
     if (Rejects(value, "angular velocity")) return;
     angularVelocity_ = value;
-    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_)
-        physics->SetAngularVelocity(*this, value);
+    if (PhysicsSystem::HasInstance() && state_) PhysicsSystem::Instance().SetAngularVelocity(*this, value);
 }
 
 Vector3 Rigidbody::position() const { return transform()->position(); }
@@ -76,18 +73,17 @@ Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 void Rigidbody::SetRotation(const Quaternion& value) { transform()->SetRotation(value); }
 
 bool Rigidbody::isSimulated() const {
-    PhysicsSystem* physics = PhysicsSystem::Instance();
-    return physics && physics->IsSimulated(*this);
+    return PhysicsSystem::HasInstance() && PhysicsSystem::Instance().IsSimulated(*this);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (Rejects(force, "force")) return;
-    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) physics->AddForce(*this, force, mode);
+    if (PhysicsSystem::HasInstance() && state_) PhysicsSystem::Instance().AddForce(*this, force, mode);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (Rejects(torque, "torque")) return;
-    if (PhysicsSystem* physics = PhysicsSystem::Instance(); physics && state_) physics->AddTorque(*this, torque, mode);
+    if (PhysicsSystem::HasInstance() && state_) PhysicsSystem::Instance().AddTorque(*this, torque, mode);
 }
 
 void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,

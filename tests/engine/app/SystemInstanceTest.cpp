@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetworkSession.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/analytics/Analytics.h"
 #include "engine/services/device/DeviceServices.h"
@@ -26,6 +27,7 @@ TEST(SystemInstance, NoSystemRunsOutsideARun) {
     EXPECT_FALSE(ShareSheet::HasInstance());
     EXPECT_FALSE(NetworkSession::HasInstance());
     EXPECT_FALSE(ResourceCache::HasInstance());
+    EXPECT_FALSE(PhysicsSystem::HasInstance());
 }
 
 // A system made for a while is the one reached, and is gone with it.
@@ -58,6 +60,7 @@ TEST(SystemInstanceDeathTest, ReachingASystemOutsideARunSaysWhichAndAborts) {
     EXPECT_DEATH(ShareSheet::Instance(), "No ShareSheet is running");
     EXPECT_DEATH(NetworkSession::Instance(), "No NetworkSession is running");
     EXPECT_DEATH(ResourceCache::Instance(), "No ResourceCache is in use");
+    EXPECT_DEATH(PhysicsSystem::Instance(), "No PhysicsSystem is running");
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST(Heightmap, SceneFilesNameItForTheRendererAndTheCollider) {
     // A missing file: one line naming it, and the collider stays out with its own line.
     ASSERT_TRUE(world.LoadScene("Missing")) << world.scenes().lastError();
     world.StepSeconds(0.1);  // a few physics steps: the collider is settled
-    EXPECT_EQ(engine::PhysicsSystem::Instance()->colliderCount(), 0u);
+    EXPECT_EQ(engine::PhysicsSystem::Instance().colliderCount(), 0u);
     const auto lines = world.log().Lines();
     ASSERT_EQ(lines.size(), 2u) << (lines.empty() ? std::string() : lines[0]);
     EXPECT_NE(lines[0].find("content/terrains/none.pgm: no such file"), std::string::npos) << lines[0];

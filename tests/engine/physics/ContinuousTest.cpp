@@ -144,7 +144,7 @@ TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
             bodies[continuous ? 0 : 1] = body;
         }
         world.Step(1);
-        EXPECT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u) << c.what;
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.what;
         world.Step(39);
         const Vector3 offset(500, 0, 0);
         const float tolerance = 1e-4f * c.velocity.magnitude();
@@ -167,9 +167,9 @@ TEST_F(FastBulletTest, ItPushesTheBodyItHitsAndBothHearOfItOnce) {
     GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
     Rigidbody* body = Bullet(bullet, true, Vector3(0, 0, 800));
     world.Step(1);
-    ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u);
+    ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
     world.Step(19);
-    EXPECT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 0u);  // slow after the hit: Bullet's again
+    EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 0u);  // slow after the hit: Bullet's again
     EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Jet"}));
     EXPECT_EQ(Log(jet).lines, (std::vector<std::string>{"Hit Bullet"}));
     // Momentum is kept: 0.05 kg × 800 m/s shared, the bullet riding on the jet's nose.
@@ -229,7 +229,7 @@ TEST_F(FastBulletTest, MadeOrMovedInsideASolidItHitsItAtOnce) {
         Bullet(bullet, true, Vector3(0, 0, 800));
         if (c.moved) {
             world.Step(2);
-            ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u) << c.how;
+            ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.how;
             ASSERT_TRUE(Log(bullet).lines.empty()) << c.how;
             bullet->transform()->SetPosition(Vector3(0, 0, 500));
         }
@@ -247,7 +247,7 @@ TEST_F(FastBulletTest, WallsMadeOrRemovedWhileItFliesCount) {
     GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
     Bullet(bullet, true, Vector3(0, 0, 100));
     world.Step(2);  // it has seen the first wall ahead
-    ASSERT_EQ(PhysicsSystem::Instance()->raySteppedCount(), 1u);
+    ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
     Object::Destroy(removed);
     world.Step(1);
     GameObject* made = Box("Made", Vector3(0, 0, 30), Vector3(10, 10, 0.2f));

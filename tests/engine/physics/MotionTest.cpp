@@ -115,7 +115,7 @@ TEST_F(MotionTest, KinematicBodiesIgnoreGravityAndFollowTheirTransform) {
 }
 
 TEST_F(MotionTest, ActivationDeactivationAndDestroyAddAndRemoveBodies) {
-    PhysicsSystem& physics = *PhysicsSystem::Instance();
+    PhysicsSystem& physics = PhysicsSystem::Instance();
     GameObject* box = Box("Box", Vector3(0, 10, 0), Vector3::one);
     auto* body = Body(box, true);
     world.Step(1);
@@ -150,7 +150,7 @@ TEST_F(MotionTest, ACopyMadeByInstantiateJoinsWithTheOriginalsFields) {
     EXPECT_TRUE(copied->isSimulated());
     EXPECT_NEAR(At(copy).x, 10.0f, 1e-4f);
     EXPECT_NEAR(At(copy).z, 5.0f, 1e-3f);
-    EXPECT_EQ(PhysicsSystem::Instance()->bodyCount(), 2u);
+    EXPECT_EQ(PhysicsSystem::Instance().bodyCount(), 2u);
 }
 
 TEST_F(MotionTest, ChildCollidersMoveWithTheirBody) {

@@ -55,7 +55,7 @@ TEST(SceneFile, EveryPhysicsFieldIsReadByName) {
     EXPECT_EQ(GameObject::Find("Ramp")->GetComponent<MeshCollider>()->triangles.size(), 3u);
     world.Step(1);
     EXPECT_NEAR(body->velocity().y, -10.0f * std::exp(-0.1f * 0.02f), 1e-3f);  // from the file, with drag
-    EXPECT_EQ(PhysicsSystem::Instance()->colliderCount(), 5u);
+    EXPECT_EQ(PhysicsSystem::Instance().colliderCount(), 5u);
     // Without gravity, drag alone slows it: it has come down 100 (1 - e^(-0.1 t)) metres.
     world.Step(150);
     const float t = 151 * 0.02f;
@@ -106,8 +106,8 @@ TEST(SceneFile, ACallbackMayLoadASceneAndTheOldWorldGoesWithIt) {
     world.Step(30);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
     EXPECT_EQ(GameObject::Find("Jet"), nullptr);
-    EXPECT_EQ(PhysicsSystem::Instance()->bodyCount(), 1u);
-    EXPECT_EQ(PhysicsSystem::Instance()->colliderCount(), 1u);
+    EXPECT_EQ(PhysicsSystem::Instance().bodyCount(), 1u);
+    EXPECT_EQ(PhysicsSystem::Instance().colliderCount(), 1u);
     const float y = GameObject::Find("Crate")->transform()->position().y;
     world.Step(10);
     EXPECT_LT(GameObject::Find("Crate")->transform()->position().y, y);

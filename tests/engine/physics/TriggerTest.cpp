@@ -105,7 +105,7 @@ TEST_F(TriggerTest, DestroyingAnObjectInsideACollisionCallbackIsSafeAndItsExitsA
     EXPECT_FALSE(bombRef);
     EXPECT_EQ(Log(area).lines, (std::vector<std::string>{"Enter Bomb", "Exit Bomb"}));
     EXPECT_EQ(Log(ground).lines, (std::vector<std::string>{"Hit Bomb"}));
-    EXPECT_EQ(PhysicsSystem::Instance()->bodyCount(), 0u);
+    EXPECT_EQ(PhysicsSystem::Instance().bodyCount(), 0u);
 }
 
 // Turns whatever enters its trigger around, and switches the trigger off after the first one.
