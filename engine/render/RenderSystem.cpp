@@ -59,7 +59,8 @@ RenderSystem::RenderSystem(const Options& options)
         backend_ = OffscreenBackend::Create(options.width, options.height, options.samples, error);
     }
     if (!backend_ && options.backend != RenderBackendKind::Null) {
-        Debug::LogWarning(std::string("Rendering: no ") + KindName(options.backend) + " (" + error + "); drawing nothing");
+        Debug::LogWarning(std::string("Rendering: no ") + KindName(options.backend) + " (" + error +
+                          "); drawing nothing");
     }
     if (backend_) {
         renderer_ = std::make_unique<GLRenderer>(backend_->IsEmbedded());
@@ -125,6 +126,11 @@ void RenderSystem::OnGUIEnd() {
     renderer_->DrawOverlay(Overlay::List());
     backend_->Resolve();
     frameCpu_ += MillisecondsSince(start);
+}
+
+void RenderSystem::OnHeldFrame(float) {
+    OnGUIEnd();
+    OnEndOfFrame();
 }
 
 void RenderSystem::OnEndOfFrame() {
