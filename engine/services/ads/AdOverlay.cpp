@@ -75,14 +75,22 @@ void Badge(float x, float y, float unit) {
 
 float AdOverlay::Unit() { return std::max(0.5f, static_cast<float>(Screen::height()) / 720.0f); }
 
+// The standard 320 x 50 banner, centred in its strip.
+Rect AdOverlay::BannerCard(const Rect& strip) {
+    const float unit = Unit();
+    const float width = std::min(strip.width, 320 * unit * 1.25f);
+    return Rect(strip.x + (strip.width - width) * 0.5f, strip.y + 2 * unit, width, strip.height - 4 * unit);
+}
+
 void AdOverlay::Banner(const Rect& strip, int serial) {
     const float unit = Unit();
     const Advertiser& a = AdvertiserOf(serial);
-    Fill(strip, Color(0.08f, 0.09f, 0.11f, 0.94f));
-    // The card: the standard 320 x 50 banner, centred in its strip.
-    const float width = std::min(strip.width, 320 * unit * 1.25f);
-    const float height = strip.height - 6 * unit;
-    const Rect card(strip.x + (strip.width - width) * 0.5f, strip.y + 3 * unit, width, height);
+    const Rect card = BannerCard(strip);
+    const float height = card.height;
+    // The strip beside the card is drawn faint: it is not the ad's, and fingers pass through it.
+    Fill(Rect(strip.x, strip.y, card.x - strip.x, strip.height), Color(0.08f, 0.09f, 0.11f, 0.35f));
+    Fill(Rect(card.xMax(), strip.y, strip.xMax() - card.xMax(), strip.height), Color(0.08f, 0.09f, 0.11f, 0.35f));
+    Fill(Rect(card.x, strip.y, card.width, strip.height), Color(0.08f, 0.09f, 0.11f, 0.94f));
     Fill(card, Color(0.97f, 0.97f, 0.95f, 1));
     const Rect logo(card.x + 4 * unit, card.y + 4 * unit, height - 8 * unit, height - 8 * unit);
     Fill(logo, a.color);

@@ -12,7 +12,8 @@ class AdOverlay {
 public:
     AdOverlay() = delete;
 
-    static float Unit();  // GUI pixels per unit of a 720-line layout
+    static float Unit();                        // GUI pixels per unit of a 720-line layout
+    static Rect BannerCard(const Rect& strip);  // the ad in its strip: what a finger can tap
     static void Banner(const Rect& strip, int serial);
     static void Interstitial(int serial, float remainingSeconds, const Rect& close);
     static void Video(int serial, float shownSeconds, float lengthSeconds, bool earned, float remainingSeconds,

@@ -76,7 +76,7 @@ Rect AdScreen::CloseButton() const { return ToScreen(CloseGuiRect()); }
 // Strips stack from their edge in slot order: the primary network's at the very edge.
 Rect AdScreen::BannerGuiRect(int slot) const {
     const float unit = AdOverlay::Unit();
-    const float height = 56 * unit;
+    const float height = 50 * unit;
     const bool top = banners_[static_cast<std::size_t>(slot)].top.load();
     int below = 0;
     for (int other = 0; other < slot; ++other) {
@@ -90,7 +90,7 @@ Rect AdScreen::BannerGuiRect(int slot) const {
 
 Rect AdScreen::BannerArea(int slot) const {
     if (bannerSerial(slot) == 0) return Rect(0, 0, 0, 0);
-    return ToScreen(BannerGuiRect(slot));
+    return ToScreen(AdOverlay::BannerCard(BannerGuiRect(slot)));
 }
 
 void AdScreen::OnGUIEnd() {
@@ -98,7 +98,7 @@ void AdScreen::OnGUIEnd() {
     for (int slot = 0; slot < kBannerSlots; ++slot) {
         BannerSlot& banner = banners_[static_cast<std::size_t>(slot)];
         if (banner.serial.load() == 0 || !banner.tapped) continue;
-        const Rect area = ToScreen(BannerGuiRect(slot));
+        const Rect area = ToScreen(AdOverlay::BannerCard(BannerGuiRect(slot)));
         for (int i = 0; i < Input::touchCount(); ++i) {
             const Touch t = Input::GetTouch(i);
             if (t.phase == TouchPhase::Began && area.Contains(t.position)) {
@@ -208,7 +208,7 @@ void AdScreen::Draw() {
             if (serial == 0) continue;
             const Rect strip = BannerGuiRect(slot);
             AdOverlay::Banner(strip, serial);
-            if (ui) ui->AddCover(ToScreen(strip));
+            if (ui) ui->AddCover(ToScreen(AdOverlay::BannerCard(strip)));
         }
     }
     GUI::matrix = matrix;

@@ -47,7 +47,7 @@ public:
     int bannerSerial(int slot) const;  // 0: none up
     // Where things are, in screen pixels (origin bottom left), for taps.
     Rect CloseButton() const;
-    Rect BannerArea(int slot) const;
+    Rect BannerArea(int slot) const;  // the banner's card; the strip beside it lets fingers through
 
     // Engine
     void OnGUIEnd() override;

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 constexpr int kBannerSlot = 1;
-constexpr int kBannerSerial = 7;  // the banner's advertiser
+constexpr int kBannerSerial = 6;  // picks the banner's advertiser, another than the primary's first
 
 bool AtTop(SecondAdNetwork::BannerPosition p) {
     using P = SecondAdNetwork::BannerPosition;

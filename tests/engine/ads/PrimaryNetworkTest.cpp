@@ -259,8 +259,8 @@ TEST_F(PrimaryNetwork, ALoadedBannerStaysAtTheBottomAndTakesTheFingersThatBeginO
     ASSERT_TRUE(world.StepUntil([&] { return screen().bannerSerial(0) == banner->serial(); }));
     world.Step();
     const Rect area = screen().BannerArea(0);
-    EXPECT_EQ(area.y, 0.0f);
-    EXPECT_EQ(area.width, 1280.0f);
+    EXPECT_LT(area.y, 5.0f) << "at the bottom edge";
+    EXPECT_NEAR(area.center().x, 640.0f, 1.0f);
     EXPECT_GT(area.height, 40.0f);
     EXPECT_FALSE(world.engine().held()) << "a banner holds nothing";
 

@@ -142,8 +142,7 @@ TEST_F(GoogleAds, ASecondGameOverBeforeTheFirstInterstitialLoadsShowsOnlyTheSeco
     world.runtime().adSettings().primary.interstitial.loadSeconds = 0.3f;
     ads.ShowInterstitial();
     const std::shared_ptr<InterstitialAd> first = ads.interstitial.load();
-    world.Step();
-    ads.ShowInterstitial();
+    ads.ShowInterstitial();  // the next game over, before the first has loaded
     const std::shared_ptr<InterstitialAd> second = ads.interstitial.load();
     EXPECT_EQ(first->state(), PrimaryAd::State::Destroyed);
     ASSERT_TRUE(world.StepUntil([&] { return world.runtime().adScreen().showing(); }));
