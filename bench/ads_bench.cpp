@@ -1,6 +1,7 @@
 // The ads' share of a frame at 1280 x 720 with no renderer: a whole held frame with a rewarded video
 // up (input, the video's clock, its overlay and the null renderer's present), an interstitial's, and
-// the two banner strips drawn over a game frame. The target is under 0.2 ms of CPU a frame.
+// the two banner strips drawn over a game frame. The target is under 0.2 ms of CPU a frame. Reports the
+// allocations of a frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/services/ads/AdScreen.h"
 #include "engine/services/ads/AdSettings.h"
+#include "tests/support/CountingAllocator.h"
 
 using namespace engine;
 
@@ -35,10 +37,18 @@ void HeldFrame(benchmark::State& state, AdShow::Kind kind) {
     runtime.engine().Frame(1.0f / 60.0f);
     if (!runtime.engine().held()) state.SkipWithError("the ad did not go up");
     for (int i = 0; i < 60; ++i) runtime.engine().Frame(1.0f / 60.0f);  // fonts baked, lists grown
+    int frames = 0;
+    int allocations = 0;
     for (auto _ : state) {
+        testing_support::countedAllocations = 0;
+        testing_support::countingAllocations = true;
         runtime.engine().Frame(1.0f / 60.0f);
+        testing_support::countingAllocations = false;
+        allocations += testing_support::countedAllocations;
+        ++frames;
         benchmark::DoNotOptimize(Overlay::List().vertices().data());
     }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["vertices"] = static_cast<double>(Overlay::List().vertices().size());
     state.counters["commands"] = static_cast<double>(Overlay::List().commands().size());
 }
@@ -53,11 +63,19 @@ void BM_BannersOverAGameFrame(benchmark::State& state) {
     screen.SetBanner(0, 1, false);
     screen.SetBanner(1, 7, false);
     for (int i = 0; i < 60; ++i) runtime.engine().Frame(1.0f / 60.0f);
+    int frames = 0;
+    int allocations = 0;
     for (auto _ : state) {
         Overlay::List().Clear();
+        testing_support::countedAllocations = 0;
+        testing_support::countingAllocations = true;
         screen.OnGUIEnd();
+        testing_support::countingAllocations = false;
+        allocations += testing_support::countedAllocations;
+        ++frames;
         benchmark::DoNotOptimize(Overlay::List().vertices().data());
     }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["vertices"] = static_cast<double>(Overlay::List().vertices().size());
 }
 
