@@ -50,8 +50,8 @@ void AdWorker::Run() {
     while (!stop_) {
         if (jobs_.empty()) {
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        } else if (WallClock::now() < jobs_.front().due) {
-            wake_.wait_until(lock, jobs_.front().due);
+        } else if (const WallClock::time_point due = jobs_.front().due; WallClock::now() < due) {
+            wake_.wait_until(lock, due);  // a copy: a post while waiting may move the list
         } else {
             std::function<void()> job = std::move(jobs_.front().run);
             jobs_.erase(jobs_.begin());
