@@ -244,9 +244,9 @@ TEST_F(PrimaryNetwork, AnInterstitialClosesItselfAfterItsTimeOrAtItsCloseButton)
         } else {
             world.StepSeconds(0.5);
         }
-        ASSERT_TRUE(world.StepUntil([&] { return closed.load() == 1; }));
         EXPECT_FALSE(screen().showing());
-        EXPECT_LE(Time::frameCount() - frame, 3) << "no game frame ran behind the ad";
+        EXPECT_LE(Time::frameCount() - frame, 1) << "no game frame ran behind the ad";
+        ASSERT_TRUE(world.StepUntil([&] { return closed.load() == 1; }));
         ad->ClearHandlers();
     }
 }

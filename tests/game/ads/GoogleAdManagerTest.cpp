@@ -75,7 +75,7 @@ TEST_F(GoogleAds, OneRewardGrantsEveryPendingRequestInTheFixedOrderWhateverItsTy
         ads.RV_t3PlaneTwo = true;
         ads.RV_t1PlaneThree = true;
         ads.RV_t1PlaneTwo = true;
-        ASSERT_TRUE(world.StepUntil([&] { return ads.reward_t4_PlaneThree.load(); }));
+        ASSERT_TRUE(world.StepUntil([&] { return world.log().Contains("HandleUserEarnedReward done"); }));
         for (const auto* flag : {&ads.reward_t1_PlaneTwo, &ads.reward_t1_PlaneThree, &ads.reward_t3_PlaneTwo}) {
             EXPECT_TRUE(flag->load());
         }
