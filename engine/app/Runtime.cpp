@@ -3,6 +3,10 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/ads/AdScreen.h"
+#include "engine/services/ads/AdSettings.h"
+#include "engine/services/ads/SimulatedPrimaryNetwork.h"
+#include "engine/services/ads/SimulatedSecondNetwork.h"
 #include "engine/services/analytics/JsonLinesSink.h"
 #include "engine/services/analytics/MemoryAnalyticsSink.h"
 #include "engine/services/device/Handheld.h"
@@ -40,6 +44,16 @@ Runtime::Runtime(const Options& options) {
         }
         ShareSheet::Use(share_.get());
         Handheld::SetRumbleHandler([input = input_.get()] { return input->Rumble(); });  // gamepads
+        // Before the renderer: the ads draw over the game's interface, in the same frame.
+        adSettings_ =
+            std::make_unique<AdSettings>(AdSettings::Read(ContentPaths(options.content, options.generatedContent)));
+        AdSettings::Use(adSettings_.get());
+        adScreen_ = std::make_unique<AdScreen>(*engine_, *adSettings_);
+        engine_->AddSystem(adScreen_.get());
+        primaryAds_ = std::make_unique<SimulatedPrimaryNetwork>(*adSettings_, *adScreen_);
+        PrimaryAdNetwork::Use(primaryAds_.get());
+        secondAds_ = std::make_unique<SimulatedSecondNetwork>(*adSettings_, *adScreen_);
+        SecondAdNetwork::Use(secondAds_.get());
         RenderSystem::Options render;
         render.backend = options.renderBackend;
         render.width = options.width;
@@ -52,6 +66,7 @@ Runtime::Runtime(const Options& options) {
     } catch (...) {
         EndSystems();
         engine_.reset();
+        EndAds();
         PlayerPrefs::Use(nullptr);
         ResourceCache::Use(nullptr);
         throw;
@@ -60,8 +75,8 @@ Runtime::Runtime(const Options& options) {
 
 // In the reverse order of their making, each leaving the engine's frame loop before it goes.
 void Runtime::EndSystems() {
-    for (EngineSystem* added : {static_cast<EngineSystem*>(render_.get()), static_cast<EngineSystem*>(ui_.get()),
-                                static_cast<EngineSystem*>(input_.get())}) {
+    for (EngineSystem* added : {static_cast<EngineSystem*>(render_.get()), static_cast<EngineSystem*>(adScreen_.get()),
+                                static_cast<EngineSystem*>(ui_.get()), static_cast<EngineSystem*>(input_.get())}) {
         if (added && engine_) engine_->RemoveSystem(added);
     }
     render_.reset();
@@ -74,11 +89,21 @@ void Runtime::EndSystems() {
     input_.reset();
 }
 
+// After the engine: the networks' threads stop first, then the screen they post to.
+void Runtime::EndAds() {
+    secondAds_.reset();
+    primaryAds_.reset();
+    adScreen_.reset();
+    AdSettings::Use(nullptr);
+    adSettings_.reset();
+}
+
 Runtime::~Runtime() {
     // Systems go before the engine; objects end (OnDestroy) while every service still exists.
     engine_->world().UnloadCurrentScene();
     EndSystems();
     engine_.reset();
+    EndAds();
     prefs_->Save();
     PlayerPrefs::Use(nullptr);
     ResourceCache::Use(nullptr);

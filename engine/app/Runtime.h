@@ -16,9 +16,13 @@
 
 namespace engine {
 
+class AdScreen;
 class PhysicsSystem;
 class RenderSystem;
 class ShareSheet;
+class SimulatedPrimaryNetwork;
+class SimulatedSecondNetwork;
+struct AdSettings;
 
 // One run's engine and services, wired the same way for the game, tests, bots and benchmarks.
 // Systems are built in the order the frame loop calls them; the stored preferences are in use
@@ -60,9 +64,15 @@ public:
     RenderSystem& render() { return *render_; }
     ResourceCache& resources() { return *resources_; }
     ShareSheet& shareSheet() { return *share_; }
+    // The ad networks, simulated in every run; tests change the settings to script what follows.
+    AdSettings& adSettings() { return *adSettings_; }
+    AdScreen& adScreen() { return *adScreen_; }
+    SimulatedPrimaryNetwork& primaryAds() { return *primaryAds_; }
+    SimulatedSecondNetwork& secondAds() { return *secondAds_; }
 
 private:
     void EndSystems();
+    void EndAds();
 
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<ResourceCache> resources_;  // outlives the systems: objects let their resources go as they end
@@ -75,6 +85,11 @@ private:
     std::unique_ptr<DeviceServices> device_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<ShareSheet> share_;
+    // The ads outlive the engine: objects kept across loads end with it and let their ads go.
+    std::unique_ptr<AdSettings> adSettings_;
+    std::unique_ptr<AdScreen> adScreen_;
+    std::unique_ptr<SimulatedPrimaryNetwork> primaryAds_;
+    std::unique_ptr<SimulatedSecondNetwork> secondAds_;
     std::unique_ptr<RenderSystem> render_;  // last: it draws after every other system's GUI
 };
 

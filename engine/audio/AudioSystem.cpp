@@ -139,6 +139,18 @@ std::vector<AudioSystem::VoiceInfo> AudioSystem::ActiveVoices() const {
     return out;
 }
 
+void AudioSystem::OnHold(bool held) {
+    held_ = held;
+    if (!held) return;  // the next frame's mix plays them on
+    const AudioListener* listener = ear();
+    for (const Voice& voice : voices_) {
+        if (!voice.started || voice.ended) continue;
+        VoiceMix mix = Mix(voice, listener);
+        mix.paused = true;
+        backend_->Update(voice.handle, mix);
+    }
+}
+
 void AudioSystem::OnRender() {
     const AudioListener* listener = ear();
     const std::int64_t frame = Time::frameCount();

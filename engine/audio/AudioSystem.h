@@ -60,10 +60,13 @@ public:
     void RemoveListener(const AudioListener& listener);
 
     void OnRender() override;
+    void OnHold(bool held) override;     // a held engine's voices pause where they are
+    bool held() const { return held_; }  // paused behind a full-screen ad
 
     static constexpr int kMaxVoices = 128;
 
 private:
+    bool held_ = false;
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         AudioSource* source = nullptr;

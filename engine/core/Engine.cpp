@@ -35,7 +35,23 @@ void Engine::AddSystem(EngineSystem* system) {
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 
+void Engine::Hold() {
+    if (holds_++ > 0) return;
+    for (EngineSystem* s : systems_) s->OnHold(true);
+}
+
+void Engine::Release() {
+    if (holds_ == 0 || --holds_ > 0) return;
+    for (EngineSystem* s : systems_) s->OnHold(false);
+}
+
 void Engine::Frame(float deltaSeconds) {
+    if (holds_ > 0) {
+        const float seconds = std::clamp(deltaSeconds, 0.0f, clock_.maximumDeltaTime);
+        for (EngineSystem* s : systems_) s->OnFrameBegin();
+        for (EngineSystem* s : systems_) s->OnHeldFrame(seconds);
+        return;
+    }
     Clock& c = clock_;
     ++c.frameCount;
     c.unscaledDeltaTime = std::clamp(deltaSeconds, 0.0f, c.maximumDeltaTime);

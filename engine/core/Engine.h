@@ -31,6 +31,13 @@ public:
     // One frame of deltaSeconds real time (cut to the clock's maximum).
     void Frame(float deltaSeconds);
 
+    // Holding, as a phone holds an app behind a full-screen ad: while held, a frame steps nothing of
+    // the game (no clock, components, physics, scene switch or sound); only the systems' held frame
+    // runs, which draws what holds the game. Holds nest; the time scale is never touched.
+    void Hold();
+    void Release();
+    bool held() const { return holds_ > 0; }
+
     // Ends the current scene's objects and starts a new, empty scene; persistent objects stay.
     void SwitchScene(std::string name, int buildIndex, std::vector<std::unique_ptr<GameObject>> staged);
 
@@ -46,6 +53,7 @@ private:
     std::unique_ptr<World> world_;
     std::vector<EngineSystem*> systems_;
     bool quitRequested_ = false;
+    int holds_ = 0;
 };
 
 }  // namespace engine

@@ -136,6 +136,11 @@ void RenderSystem::OnGUIEnd() {
     frameCpu_ += MillisecondsSince(start);
 }
 
+void RenderSystem::OnHeldFrame(float) {
+    OnGUIEnd();
+    OnEndOfFrame();
+}
+
 void RenderSystem::OnEndOfFrame() {
     if (renderer_) {
         renderer_->stats().cpuMilliseconds = frameCpu_;

@@ -47,6 +47,7 @@ public:
     void OnRender() override;
     void OnGUIEnd() override;
     void OnEndOfFrame() override;
+    void OnHeldFrame(float seconds) override;  // the overlay alone: what holds the game covers it
 
     // Capture: the frame as drawn so far (after OnGUIEnd: with its interface), at the screen's
     // exact size. Without a picture (null back-end) the image is black; false then.

@@ -8,6 +8,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIPointer.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -95,7 +96,8 @@ bool GUI::ButtonBehaviour(const Rect& position, bool& hovered, bool& held) {
     }
     const Matrix4x4 inverse = matrix.inverse();
     hovered = position.Contains(ToGuiLocal(inverse, UIPointer::guiPosition()));
-    const bool pressedInside = position.Contains(ToGuiLocal(inverse, UIPointer::guiPressPosition()));
+    const bool pressedInside = position.Contains(ToGuiLocal(inverse, UIPointer::guiPressPosition())) &&
+                               !(UISystem::HasInstance() && UISystem::Instance().Covered(UIPointer::pressPosition()));
     held = UIPointer::held() && pressedInside;
     const bool clicked = UIPointer::releasedThisFrame() && pressedInside && hovered;
     if (clicked) clickTaken_ = true;

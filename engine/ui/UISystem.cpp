@@ -39,6 +39,7 @@ bool InsideQuad(const Vector2 (&c)[4], const Vector2& p) {
 }  // namespace
 
 UISystem::UISystem() {
+    covers_.reserve(4);
     UIPointer::Reset();
     GUI::BeginFrame();
     Overlay::List().Clear();
@@ -111,6 +112,12 @@ void UISystem::OnGUIBegin() {
     }
 }
 
+// What the pointer did while the game was held was the holder's (a tap on an ad's close button): none
+// of it reaches the interface when the game comes back.
+void UISystem::OnHold(bool held) {
+    if (!held) UIPointer::Reset();
+}
+
 void UISystem::OnGUIEnd() {
     if (UIPointer::releasedThisFrame()) {
         Button* pressed = pressed_.get();
@@ -180,7 +187,15 @@ void UISystem::LayoutChildren(Transform& node, const Rect& parentRect, const Mat
     }
 }
 
+bool UISystem::Covered(const Vector2& screenPoint) const {
+    for (const Rect& cover : covers_) {
+        if (cover.Contains(screenPoint)) return true;
+    }
+    return false;
+}
+
 Graphic* UISystem::Raycast(const Vector2& screenPoint) const {
+    if (Covered(screenPoint)) return nullptr;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (!it->graphic->RaycastTarget || !InsideQuad(it->corners, screenPoint)) continue;
         if (FiltersAccept(*it->graphic, screenPoint)) return it->graphic;
@@ -189,6 +204,7 @@ Graphic* UISystem::Raycast(const Vector2& screenPoint) const {
 }
 
 bool UISystem::OverInterface(const Vector2& screenPoint) const {
+    if (Covered(screenPoint)) return true;
     for (auto it = hitAreas_.rbegin(); it != hitAreas_.rend(); ++it) {
         const Graphic* graphic = it->graphic.get();
         if (!graphic || !InsideQuad(it->corners, screenPoint)) continue;

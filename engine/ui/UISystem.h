@@ -31,6 +31,7 @@ public:
 
     void OnGUIBegin() override;
     void OnGUIEnd() override;
+    void OnHold(bool held) override;
 
     // The topmost graphic under a screen point (pixels, origin bottom left) as of this frame's
     // layout, that takes the pointer there: RaycastTarget set and every hit filter agreeing.
@@ -40,6 +41,13 @@ public:
     // the last drawn frame showed it: on a canvas graphic that takes the pointer there, or on a
     // button of the immediate-mode GUI. The input layer asks when a finger begins.
     bool OverInterface(const Vector2& screenPoint) const;
+
+    // Covers: screen rectangles (pixels, origin bottom left) that something drawn over the whole
+    // interface (the ads) takes the pointer in. A covered point hits no canvas graphic or GUI button,
+    // and a finger beginning there is the interface's. Their owner sets them again each frame.
+    void ClearCovers() { covers_.clear(); }
+    void AddCover(const Rect& screenRect) { covers_.push_back(screenRect); }
+    bool Covered(const Vector2& screenPoint) const;
 
 private:
     struct Item {
@@ -63,6 +71,7 @@ private:
     std::vector<Button*> buttons_;   // this frame's enabled buttons
     Matrix4x4 screenToOverlay_;
     Ref<Button> pressed_;
+    std::vector<Rect> covers_;
 };
 
 }  // namespace engine

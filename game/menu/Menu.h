@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/ui/Text.h"
 
 namespace game {
+
+class GoogleAdManager;
 
 // The menu scene's controller: start-up from the stored progress, the main menu's entrance and exit,
 // settings, credits, high score, rating and quitting (Menu.cpp); the animated moves between the play
@@ -102,6 +105,7 @@ public:
 
     // Callbacks
     void Start() override;
+    void Update() override;  // hands out the aircraft that rewarded videos earned, in a fixed order
 
     // Main menu and popups
     void SettingButton();
@@ -178,6 +182,19 @@ private:
     void ReportMissing();
     void LaunchCourse(int course, std::string_view planeKey);  // first aircraft: stores 0 and starts
     void OfferVideo();                                         // the popup when no video can be asked for
+    void AskForVideo(std::atomic<bool> GoogleAdManager::*request);
+    void GrantSecondPlane(int course);  // one video: the course's second aircraft, flown at once
+    void GrantThirdPlane(int course);   // one of the two videos the third aircraft takes
+
+    // Grants, called by the reward check
+    void t1_rewardPlaneOne();
+    void t1_rewardPlaneTwo();
+    void t2_rewardPlaneOne();
+    void t2_rewardPlaneTwo();
+    void t3_rewardPlaneOne();
+    void t3_rewardPlaneTwo();
+    void t4_rewardPlaneOne();
+    void t4_rewardPlaneTwo();
     void ChooseControl(bool gyro);
 
     engine::Routine ButtonForward();

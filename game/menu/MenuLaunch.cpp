@@ -7,11 +7,13 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/services/ads/RewardedAd.h"
 #include "engine/services/analytics/CustomEvents.h"
 #include "engine/services/analytics/LoggedEvents.h"
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
+#include "game/ads/GoogleAdManager.h"
 #include "game/menu/Menu.h"
 #include "game/menu/MenuTweens.h"
 #include "game/mission/PrefKeys.h"
@@ -71,25 +73,115 @@ void Menu::LaunchCourse(int course, std::string_view planeKey) {
     SelectControl_Touch();
 }
 
-// The second and third aircraft are earned by rewarded videos; the ad manager offers none to ask for,
-// so the press shows the popup that says so.
+// Shown when no rewarded video can be asked for: the ad manager has not started.
 void Menu::OfferVideo() {
     SetActive(RewardVideoPop, true);
     Flash<TweenScale>(RewardVideoPop);
 }
 
+// The video is asked for first and the aircraft's request set right after, in the same press; the
+// manager plays the video once it loads and grants every pending request when it is watched.
+void Menu::AskForVideo(std::atomic<bool> GoogleAdManager::*request) {
+    GoogleAdManager* ads = GoogleAdManager::Instance();
+    if (!ads || !ads->rewardedAd.load()) {
+        OfferVideo();
+        return;
+    }
+    ads->UserChoseRewardedAd();
+    (ads->*request).store(true);
+}
+
 void Menu::t1_PlaneOne() { LaunchCourse(1, PrefKeys::t1_Plane); }
-void Menu::t1_PlaneTwo() { OfferVideo(); }
-void Menu::t1_PlaneThree() { OfferVideo(); }
+void Menu::t1_PlaneTwo() { AskForVideo(&GoogleAdManager::RV_t1PlaneTwo); }
+void Menu::t1_PlaneThree() { AskForVideo(&GoogleAdManager::RV_t1PlaneThree); }
 void Menu::t2_PlaneOne() { LaunchCourse(2, PrefKeys::t2_Plane); }
-void Menu::t2_PlaneTwo() { OfferVideo(); }
-void Menu::t2_PlaneThree() { OfferVideo(); }
+void Menu::t2_PlaneTwo() { AskForVideo(&GoogleAdManager::RV_t2PlaneTwo); }
+void Menu::t2_PlaneThree() { AskForVideo(&GoogleAdManager::RV_t2PlaneThree); }
 void Menu::t3_PlaneOne() { LaunchCourse(3, PrefKeys::t3_Plane); }
-void Menu::t3_PlaneTwo() { OfferVideo(); }
-void Menu::t3_PlaneThree() { OfferVideo(); }
+void Menu::t3_PlaneTwo() { AskForVideo(&GoogleAdManager::RV_t3PlaneTwo); }
+void Menu::t3_PlaneThree() { AskForVideo(&GoogleAdManager::RV_t3PlaneThree); }
 void Menu::t4_PlaneOne() { LaunchCourse(4, PrefKeys::t4_Plane); }
-void Menu::t4_PlaneTwo() { OfferVideo(); }
-void Menu::t4_PlaneThree() { OfferVideo(); }
+void Menu::t4_PlaneTwo() { AskForVideo(&GoogleAdManager::RV_t4PlaneTwo); }
+void Menu::t4_PlaneThree() { AskForVideo(&GoogleAdManager::RV_t4PlaneThree); }
+
+// ---- grants ----
+
+namespace {
+
+struct Course {
+    std::string_view key;
+    Menu::TextRef Menu::*secondText;  // "X n" under the second aircraft
+    Menu::TextRef Menu::*thirdText;   // and under the third
+    int Menu::*counter;               // videos the third aircraft still needs
+};
+
+constexpr std::array<Course, 4> kCourses{{
+    {PrefKeys::t1_Plane, &Menu::t1_PlaneOneAdCount, &Menu::t1_PlaneTwoAdCount, &Menu::t1_secondPlaneAdCount},
+    {PrefKeys::t2_Plane, &Menu::t2_PlaneOneAdCount, &Menu::t2_PlaneTwoAdCount, &Menu::t2_secondPlaneAdCount},
+    {PrefKeys::t3_Plane, &Menu::t3_PlaneOneAdCount, &Menu::t3_PlaneTwoAdCount, &Menu::t3_secondPlaneAdCount},
+    {PrefKeys::t4_Plane, &Menu::t4_PlaneOneAdCount, &Menu::t4_PlaneTwoAdCount, &Menu::t4_secondPlaneAdCount},
+}};
+
+void SetCount(const Menu::TextRef& text, int count) {
+    if (Text* t = text.get()) t->Content = "X " + std::to_string(count);
+}
+
+}  // namespace
+
+void Menu::GrantSecondPlane(int course) {
+    const Course& c = kCourses[static_cast<std::size_t>(course - 1)];
+    PlayerPrefs::SetInt(c.key, 1);
+    Training = course;
+    SelectControl_Touch();
+    SetCount(this->*c.secondText, 0);
+}
+
+void Menu::GrantThirdPlane(int course) {
+    const Course& c = kCourses[static_cast<std::size_t>(course - 1)];
+    int& counter = this->*c.counter;
+    if (counter == 1) {
+        PlayerPrefs::SetInt(c.key, 2);
+        Training = course;
+        SelectControl_Touch();
+    }
+    --counter;
+    SetCount(this->*c.thirdText, counter);
+}
+
+void Menu::t1_rewardPlaneOne() { GrantSecondPlane(1); }
+void Menu::t1_rewardPlaneTwo() { GrantThirdPlane(1); }
+void Menu::t2_rewardPlaneOne() { GrantSecondPlane(2); }
+void Menu::t2_rewardPlaneTwo() { GrantThirdPlane(2); }
+void Menu::t3_rewardPlaneOne() { GrantSecondPlane(3); }
+void Menu::t3_rewardPlaneTwo() { GrantThirdPlane(3); }
+void Menu::t4_rewardPlaneOne() { GrantSecondPlane(4); }
+void Menu::t4_rewardPlaneTwo() { GrantThirdPlane(4); }
+
+// Each grant flag set, in this order: its method, then the flag cleared.
+void Menu::Update() {
+    struct Check {
+        std::atomic<bool> GoogleAdManager::*grant;
+        void (Menu::*method)();
+    };
+    static constexpr std::array<Check, 8> kChecks{{
+        {&GoogleAdManager::reward_t1_PlaneTwo, &Menu::t1_rewardPlaneOne},
+        {&GoogleAdManager::reward_t1_PlaneThree, &Menu::t1_rewardPlaneTwo},
+        {&GoogleAdManager::reward_t2_PlaneTwo, &Menu::t2_rewardPlaneOne},
+        {&GoogleAdManager::reward_t2_PlaneThree, &Menu::t2_rewardPlaneTwo},
+        {&GoogleAdManager::reward_t3_PlaneTwo, &Menu::t3_rewardPlaneOne},
+        {&GoogleAdManager::reward_t3_PlaneThree, &Menu::t3_rewardPlaneTwo},
+        {&GoogleAdManager::reward_t4_PlaneTwo, &Menu::t4_rewardPlaneOne},
+        {&GoogleAdManager::reward_t4_PlaneThree, &Menu::t4_rewardPlaneTwo},
+    }};
+    GoogleAdManager* ads = GoogleAdManager::Instance();
+    if (!ads) return;
+    for (const Check& check : kChecks) {
+        std::atomic<bool>& flag = ads->*check.grant;
+        if (!flag.load()) continue;
+        (this->*check.method)();
+        flag.store(false);
+    }
+}
 
 // ---- launches ----
 

@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/GoogleAdManager.h"
 #include "game/mission/ArrowPointer.h"
 #include "game/mission/Debrief.h"
@@ -21,6 +22,7 @@ void RegisterMissionTypes() {
     r.Register<ArrowPointer>("ArrowPointer");
     r.Register<PlaneSetting>("PlaneSetting");
     r.Register<GoogleAdManager>("GoogleAdManager");
+    r.Register<AdManager>("AdManager");
 }
 
 }  // namespace game

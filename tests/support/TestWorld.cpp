@@ -1,6 +1,8 @@
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/app/EngineTypes.h"
 #include "game/GameTypes.h"
@@ -16,7 +18,8 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     engine::Random::InitState(options.seed);
     prefsFile_ = temp_.path() / "prefs.sqlite";
     engine::Runtime::Options runtime{options.content.value_or(ProjectContent()), prefsFile_};
-    runtime.generatedContent = options.generated.value_or(options.content ? std::filesystem::path() : GeneratedContent());
+    runtime.generatedContent =
+        options.generated.value_or(options.content ? std::filesystem::path() : GeneratedContent());
     runtime.renderBackend = options.render;
     runtime.width = options.width;
     runtime.height = options.height;
@@ -35,6 +38,16 @@ TestWorld::~TestWorld() {
 
 void TestWorld::Step(int frames) {
     for (int i = 0; i < frames; ++i) runtime_->engine().Frame(frameDelta_);
+}
+
+bool TestWorld::StepUntil(const std::function<bool()>& done, double wallSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));  // the other thread's turn
+    }
+    return true;
 }
 
 void TestWorld::StepSeconds(double seconds) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ public:
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);  // whole frames covering the time
+    // Frames until done() holds, for what another thread brings (ad networks' events, background
+    // loads): false once wallSeconds of real time have passed without it.
+    bool StepUntil(const std::function<bool()>& done, double wallSeconds = 20.0);
     bool LoadScene(const std::string& name) { return runtime_->scenes().LoadNow(name); }
     float frameDelta() const { return frameDelta_; }
 

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/ads/SimulatedPrimaryNetwork.h"
 #include "engine/services/device/DeviceServices.h"
 #include "game/ads/GoogleAdManager.h"
 #include "game/flight/MouseLock.h"
@@ -103,13 +104,13 @@ TEST_F(GameManagerTest, GameOverSendsItsEventsOnceWhileThePanelShowsAndAsksForAn
         flight.gameOverPop->SetActive(false);
         flight.inGameUI->SetActive(true);
         MouseLock::MouseLocked(true);
-        const int adsBefore = ads->interstitialRequests();
+        const int adsBefore = world.runtime().primaryAds().adsMade();
 
         flight.manager->GameOver();
         flight.manager->GameOver();
         EXPECT_EQ(Events("custom"), (std::vector<std::string>{c.custom}));
         EXPECT_EQ(Events("logged"), (std::vector<std::string>{c.logged}));
-        EXPECT_EQ(ads->interstitialRequests() - adsBefore, 2);
+        EXPECT_EQ(world.runtime().primaryAds().adsMade() - adsBefore, 2) << "an interstitial requested at each";
         EXPECT_TRUE(flight.gameOverPop->activeSelf());
         EXPECT_FALSE(flight.inGameUI->activeSelf());
         EXPECT_FALSE(flight.play->Active);

@@ -10,12 +10,14 @@
 #include "engine/core/Core.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
+#include "engine/services/ads/RewardedAd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
+#include "game/ads/GoogleAdManager.h"
 #include "game/menu/Menu.h"
 #include "tests/support/TestWorld.h"
 
@@ -396,7 +398,11 @@ TEST_F(MenuScene, TheSecondAircraftWithoutAVideoShowsThePopup) {
     Tap(menu_->TrainingOne_button);
     world_.StepSeconds(3.0);
     ASSERT_FALSE(menu_->RewardVideoPop->activeSelf());
+    game::GoogleAdManager* ads = game::GoogleAdManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    ads->rewardedAd.store(nullptr);  // as before the manager has started: no video to ask for
     Tap(menu_->t1_Plane_2);
+    EXPECT_FALSE(ads->RV_t1PlaneTwo.load());
     EXPECT_TRUE(menu_->RewardVideoPop->activeSelf());
     EXPECT_FALSE(menu_->LoadingScreen->activeSelf());
     EXPECT_EQ(world_.prefs().GetInt("t1_Plane"), 0);
