@@ -59,7 +59,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     bool fullscreen = false;
     std::string screenshot;
     bool frameTimes = false;
-    int samples = 4;
+    int samples = -1;  // the render system's default: by the GL
     bool bot = false;
     bool verbose = false;
     cli.add_flag("--headless", headless, "Run without a window, stepping frames at 1/60 s");
@@ -74,7 +74,8 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     cli.add_option("--height", height, "Window or picture height in pixels")->check(CLI::Range(1, 16384));
     cli.add_flag("--fullscreen", fullscreen, "Fill the display");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the run's last frame (offscreen when headless)");
-    cli.add_option("--msaa", samples, "Multisampling: samples per pixel, 0 off (default 4, where the GL offers it)")
+    cli.add_option("--msaa", samples,
+                   "Multisampling: samples per pixel, 0 off (default 4 on a GPU, off on a software GL)")
         ->check(CLI::Range(0, 16));
     cli.add_flag("--frame-times", frameTimes, "Log the frame time, renderer time and draw calls each second");
     cli.add_flag("--bot", bot,

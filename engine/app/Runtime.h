@@ -46,7 +46,7 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool frameTimes = false;
-        int samples = 4;  // multisampling of drawn frames; 0 off
+        int samples = -1;  // multisampling of drawn frames; 0 off; -1: 4 on a GPU, off on a software GL
     };
 
     explicit Runtime(const Options& options);  // throws LoadError when the build list is broken

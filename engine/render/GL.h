@@ -92,4 +92,16 @@ using ProcLoader = void* (*)(const char* name);
 // Fills every entry point; returns the name of the first one missing, or nullptr when all loaded.
 const char* Load(ProcLoader loader);
 
+// The current context draws on the CPU (Mesa's llvmpipe or softpipe), where multisampling costs
+// about twice the frame.
+bool IsSoftware();
+
+// The multisampling a back-end asks for: samples as given, or for kDefaultSamples 4 on a GPU and
+// none on a software GL.
+constexpr int kDefaultSamples = -1;
+inline int SamplesFor(int samples, bool software) {
+    if (samples != kDefaultSamples) return samples;
+    return software ? 0 : 4;
+}
+
 }  // namespace engine::gl

@@ -28,8 +28,9 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uEmission;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
 out vec3 vColor;
-out float vDistance;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
@@ -41,22 +42,18 @@ void main() {
     vec3 normal = normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
     vec3 base = aColor.rgb * aTint.rgb;
     float diffuse = max(dot(normal, uLightDirection), 0.0);
-    vColor = base * (uAmbient + uLightColor * diffuse) + base * (aColor.a * uEmission);
-    vDistance = length(world - uCameraPosition);
+    vec3 lit = base * (uAmbient + uLightColor * diffuse) + base * (aColor.a * uEmission);
+    // Fog by the vertex: across a face the distance hardly bends, and the pixels stay a plain copy.
+    float f = uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vColor = mix(lit, uFogColor, f);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vColor;
-in float vDistance;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
 out vec4 oColor;
-void main() {
-    float f = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    oColor = vec4(mix(vColor, uFogColor, f), 1.0);
-}
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 const char* kWaterVertex = R"(
@@ -105,27 +102,28 @@ void main() {
 }
 )";
 
+// The far plane's point under a pixel, less the eye, both times the point's w: a direction that is
+// linear across the screen, so the corners' directions interpolate to every pixel's.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz - uCameraPosition * far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 oColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
-    float e = direction.y;
+    float e = vDirection.y * inversesqrt(dot(vDirection, vDirection));
     vec3 c = e >= 0.0 ? mix(uHorizon, uTop, pow(e, 0.6)) : mix(uHorizon, uGround, min(1.0, -e * 5.0));
     oColor = vec4(c, 1.0);
 }

@@ -89,6 +89,7 @@ bool OffscreenBackend::Init(int width, int height, int samples, std::string& err
         error = "the offscreen framebuffer is incomplete";
         return false;
     }
+    samples = gl::SamplesFor(samples, gl::IsSoftware());
     if (samples > 1) InitMultisampling(samples);
     return true;
 }

@@ -12,7 +12,8 @@ namespace engine {
 class OffscreenBackend final : public RenderBackend {
 public:
     // nullptr and the reason in error when EGL or the context can't be had. samples > 1 draws
-    // multisampled (as many as the GL offers, at most that many), resolved before a frame is read.
+    // multisampled (as many as the GL offers, at most that many), resolved before a frame is read;
+    // gl::kDefaultSamples picks by the GL (gl::SamplesFor).
     static std::unique_ptr<OffscreenBackend> Create(int width, int height, int samples, std::string& error);
     ~OffscreenBackend() override;
 

@@ -31,7 +31,7 @@ public:
         bool fullscreen = false;
         bool vsync = true;
         bool frameTimes = false;  // a frame-time readout in the log (and the window's title) each second
-        int samples = 4;          // multisampling where the GL offers it; 0 draws single-sampled
+        int samples = -1;         // multisampling where the GL offers it; 0 off; -1: 4 on a GPU, off on a software GL
     };
 
     explicit RenderSystem(const Options& options);

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Listed.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ public:
 
     // For the render system: the mesh to draw now, made or looked up on first use.
     virtual const Mesh* ResolveMesh(MeshLibrary& library) = 0;
+    // Renderers drawn in pieces, each culled on its own (ground in chunks, each at a detail for its
+    // distance), put the meshes for an eye at eye (in the world) in out and say true; the others
+    // are drawn as ResolveMesh.
+    virtual bool ResolvePieces(const Vector3& /*eye*/, std::vector<const Mesh*>& /*out*/) { return false; }
 
     Color color = Color::white;  // multiplies the mesh's own colours
 };

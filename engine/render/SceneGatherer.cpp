@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -45,18 +46,28 @@ void SceneGatherer::GatherRenderers(const Camera& camera, MeshLibrary& library, 
     // A sphere is outside a side plane when its centre lies beyond it by more than its radius,
     // measured across the slanted plane.
     const float growH = std::sqrt(1 + tanH * tanH), growV = std::sqrt(1 + tanV * tanV);
+    const Vector3 eye = camera.transform()->position();
+    Scratch<const Mesh*> pieces;
     for (Renderer* renderer : Renderer::Enabled()) {
-        const Mesh* mesh = renderer->ResolveMesh(library);
-        if (!mesh || mesh->indices.empty()) continue;
         const Transform* t = renderer->transform();
         const Vector3 scale = t->lossyScale();
         const Matrix4x4 model = Matrix4x4::TRS(t->position(), t->rotation(), scale);
-        const Vector3 centre = model.MultiplyPoint3x4(mesh->boundsCentre());
-        const float radius = mesh->boundsRadius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        const Vector3 v = view.MultiplyPoint3x4(centre);
-        if (v.z + radius < camera.nearClipPlane || v.z - radius > camera.farClipPlane) continue;
-        if (std::abs(v.x) - v.z * tanH > radius * growH || std::abs(v.y) - v.z * tanV > radius * growV) continue;
-        list.AddInstance(*mesh, model, renderer->color);
+        const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        auto add = [&](const Mesh* mesh) {
+            if (!mesh || mesh->indices.empty()) return;
+            const Vector3 centre = model.MultiplyPoint3x4(mesh->boundsCentre());
+            const float radius = mesh->boundsRadius() * grow;
+            const Vector3 v = view.MultiplyPoint3x4(centre);
+            if (v.z + radius < camera.nearClipPlane || v.z - radius > camera.farClipPlane) return;
+            if (std::abs(v.x) - v.z * tanH > radius * growH || std::abs(v.y) - v.z * tanV > radius * growV) return;
+            list.AddInstance(*mesh, model, renderer->color);
+        };
+        pieces->clear();
+        if (renderer->ResolvePieces(eye, *pieces)) {
+            for (const Mesh* piece : *pieces) add(piece);
+        } else {
+            add(renderer->ResolveMesh(library));
+        }
     }
     list.SortInstances();
 }

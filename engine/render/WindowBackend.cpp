@@ -41,13 +41,23 @@ bool WindowBackend::Init(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Multisampled first; a display without multisampled visuals gets a plain window.
-    for (int samples : {options.samples > 1 ? options.samples : 0, 0}) {
+    // Multisampled first; a display without multisampled visuals gets a plain window, and so does a
+    // software GL when the samples are left to the default (the window is made again without them).
+    const int asked = options.samples == gl::kDefaultSamples ? gl::SamplesFor(options.samples, false) : options.samples;
+    for (int samples : {asked > 1 ? asked : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_ && samples > 1 && options.samples == gl::kDefaultSamples && gl::Load(&SdlProc) == nullptr &&
+            gl::IsSoftware()) {
+            SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+            context_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            continue;
+        }
         if (context_) {
             int got = 0;
             if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) == 0) samples_ = got > 1 ? got : 0;

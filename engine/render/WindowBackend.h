@@ -20,7 +20,8 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool vsync = true;
-        int samples = 4;  // multisampling; a display that offers none gets a plain window
+        int samples =
+            -1;  // multisampling (-1: 4 on a GPU, off on a software GL); a display that offers none gets a plain window
         std::string title = "Contrail";
     };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
@@ -86,6 +88,41 @@ TEST(Meshes, TerrainFollowsTheHeightfieldAndColoursFacesByHeightBand) {
     EXPECT_FLOAT_EQ(highest, 10);
     EXPECT_EQ(mesh->vertices.front().color.b, 255);  // every face touches the peak: mean height 1/3
     EXPECT_GT(mesh->vertices.front().color.r, 200);
+}
+
+// A 65-sample ground is four chunks of 32 x 32 cells: near the eye each is the whole mesh's faces of
+// its square plus a skirt; far away a chunk thins to half and then a quarter of the faces, and
+// every piece still spans its square, edge to edge.
+TEST(Meshes, TerrainIsDrawnInChunksThatThinOutWithDistance) {
+    TestWorld world;
+    auto* terrain = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
+    terrain->resolution = 65;
+    terrain->size = Vector3(640, 50, 640);  // cells of 10 m
+    terrain->heights.assign(65 * 65, 0.0f);
+    for (std::size_t i = 0; i < terrain->heights.size(); ++i) terrain->heights[i] = static_cast<float>(i % 7) / 7.0f;
+    MeshLibrary library;
+    const std::size_t whole = terrain->ResolveMesh(library)->triangleCount();
+    ASSERT_EQ(whole, 64u * 64u * 2u);
+    struct Case {
+        Vector3 eye;
+        std::size_t segments;  // along a chunk's side
+    };
+    const Case cases[] = {{{320, 100, 320}, 32}, {{320, 100, 2600}, 16}, {{320, 100, 6000}, 8}};
+    for (const Case& c : cases) {
+        std::vector<const Mesh*> pieces;
+        ASSERT_TRUE(terrain->ResolvePieces(c.eye, pieces));
+        ASSERT_EQ(pieces.size(), 4u);
+        for (const Mesh* piece : pieces) {
+            // Two faces a cell, and a skirt of two faces along each segment of the four edges.
+            EXPECT_EQ(piece->triangleCount(), 2 * c.segments * c.segments + 8 * c.segments);
+            float lowX = 1e9f, highX = -1e9f;
+            for (const MeshVertex& v : piece->vertices) {
+                lowX = std::min(lowX, v.position.x);
+                highX = std::max(highX, v.position.x);
+            }
+            EXPECT_FLOAT_EQ(highX - lowX, 320);
+        }
+    }
 }
 
 }  // namespace

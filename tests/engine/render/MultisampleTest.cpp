@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RgbImage.h"
 #include "engine/render/Texture.h"
@@ -53,6 +54,19 @@ TEST(MultisampleTest, EdgesAreSmoothedOnlyWhenFramesAreMultisampled) {
     // Four edges of about 200 px each: most of their pixels are partly covered.
     EXPECT_GT(BlendedPixels(4, multi), 400);
     EXPECT_EQ(multi, 4);  // llvmpipe offers four
+}
+
+// Left to the default, a software GL (this machine's llvmpipe) draws single-sampled, where four
+// samples would cost about twice the frame; a GPU gets four.
+TEST(MultisampleTest, TheDefaultIsFourSamplesOnAGpuAndNoneOnASoftwareGL) {
+    EXPECT_EQ(gl::SamplesFor(gl::kDefaultSamples, false), 4);
+    EXPECT_EQ(gl::SamplesFor(gl::kDefaultSamples, true), 0);
+    EXPECT_EQ(gl::SamplesFor(4, true), 4);
+    EXPECT_EQ(gl::SamplesFor(0, false), 0);
+    ASSERT_EQ(RenderSystem::Options{}.samples, gl::kDefaultSamples);
+    int drawnWith = -1;
+    EXPECT_EQ(BlendedPixels(gl::kDefaultSamples, drawnWith), 0);
+    EXPECT_EQ(drawnWith, 0);
 }
 
 }  // namespace
