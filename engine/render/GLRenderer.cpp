@@ -28,9 +28,11 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uEmission;
-uniform vec3 uFogColor;
 uniform vec3 uFog;
-out vec3 vColor;
+// A face takes its colour from its last vertex (faces that share corners put theirs there); the fog
+// is blended across it.
+flat out vec3 vColor;
+out float vFog;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
@@ -43,17 +45,19 @@ void main() {
     vec3 base = aColor.rgb * aTint.rgb;
     float diffuse = max(dot(normal, uLightDirection), 0.0);
     vec3 lit = base * (uAmbient + uLightColor * diffuse) + base * (aColor.a * uEmission);
-    // Fog by the vertex: across a face the distance hardly bends, and the pixels stay a plain copy.
-    float f = uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    vColor = mix(lit, uFogColor, f);
+    // Fog by the vertex: across a face the distance hardly bends; the pixels only blend it in.
+    vFog = uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vColor = lit;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
-in vec3 vColor;
+flat in vec3 vColor;
+in float vFog;
+uniform vec3 uFogColor;
 out vec4 oColor;
-void main() { oColor = vec4(vColor, 1.0); }
+void main() { oColor = vec4(mix(vColor, uFogColor, vFog), 1.0); }
 )";
 
 const char* kWaterVertex = R"(

@@ -66,17 +66,46 @@ Color32 TerrainRenderer::FaceColor(float y, int cellX, int cellZ, float shade) c
 
 // The cells of [x0, x1] x [z0, z1] at one step, and with skirt a strip hanging below each edge, facing
 // out, so that a coarser neighbour's edge shows ground instead of sky through the seam.
+// The cells share their corners: each sample has two copies, and each face ends on one copy of its
+// first corner carrying the face's normal and colour, which the lit shader takes from the last
+// vertex unblended. A face is shaded as before from a third of the vertices.
 void TerrainRenderer::Build(Mesh& mesh, int x0, int z0, int x1, int z1, int step, bool skirt) const {
     MeshBuilder builder(mesh);
-    for (int z = z0; z < z1; z = NextSample(z, step, z1)) {
-        const int zn = NextSample(z, step, z1);
-        for (int x = x0; x < x1; x = NextSample(x, step, x1)) {
-            const int xn = NextSample(x, step, x1);
-            const Vector3 a = Sample(x, z), b = Sample(xn, z), c = Sample(xn, zn), d = Sample(x, zn);
-            builder.AddWorldTriangle(a, b, c, Vector3::up,
-                                     FaceColor((a.y + b.y + c.y) / 3.0f, x / step, z / step, 1.0f));
-            builder.AddWorldTriangle(a, c, d, Vector3::up,
-                                     FaceColor((a.y + c.y + d.y) / 3.0f, x / step, z / step, 0.98f));
+    const int columns = (x1 - x0 + step - 1) / step + 1;
+    const int rows = (z1 - z0 + step - 1) / step + 1;
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.reserve(mesh.vertices.size() + static_cast<std::size_t>(columns * rows * 2));
+    mesh.indices.reserve(mesh.indices.size() + static_cast<std::size_t>((columns - 1) * (rows - 1) * 6));
+    for (int z = z0, row = 0; row < rows; z = NextSample(z, step, z1), ++row) {
+        for (int x = x0, column = 0; column < columns; x = NextSample(x, step, x1), ++column) {
+            const Vector3 p = Sample(x, z);
+            const Color32 colour = FaceColor(p.y, x / step, z / step, 1.0f);
+            mesh.vertices.push_back({p, Vector3::up, colour});
+            mesh.vertices.push_back({p, Vector3::up, colour});
+        }
+    }
+    auto at = [&](int column, int row) { return base + static_cast<std::uint32_t>((row * columns + column) * 2); };
+    // The face a, b, c wound to face up and rotated to end on a, whose copy takes its normal and colour.
+    auto face = [&](std::uint32_t provoking, std::uint32_t b, std::uint32_t c, float shade, int x, int z) {
+        MeshVertex& last = mesh.vertices[provoking];
+        const Vector3 pa = last.position, pb = mesh.vertices[b].position, pc = mesh.vertices[c].position;
+        Vector3 normal = Vector3::Cross(pb - pa, pc - pa);
+        if (normal.y < 0) {
+            std::swap(b, c);
+            normal = -normal;
+        }
+        last.normal = normal.normalized();
+        last.color = FaceColor((pa.y + pb.y + pc.y) / 3.0f, x / step, z / step, shade);
+        mesh.indices.push_back(b);
+        mesh.indices.push_back(c);
+        mesh.indices.push_back(provoking);
+    };
+    for (int z = z0, row = 0; row + 1 < rows; z = NextSample(z, step, z1), ++row) {
+        for (int x = x0, column = 0; column + 1 < columns; x = NextSample(x, step, x1), ++column) {
+            const std::uint32_t a = at(column, row), b = at(column + 1, row), c = at(column + 1, row + 1),
+                                d = at(column, row + 1);
+            face(a, b, c, 1.0f, x, z);
+            face(a + 1, c, d, 0.98f, x, z);
         }
     }
     if (!skirt) return;
@@ -139,9 +168,6 @@ const Mesh* TerrainRenderer::ResolveMesh(MeshLibrary&) {
     Prepare();
     mesh_ = std::make_shared<Mesh>();
     mesh_->name = "terrain";
-    const auto cells = static_cast<std::size_t>(samples_ - 1);
-    mesh_->vertices.reserve(cells * cells * 6);
-    mesh_->indices.reserve(mesh_->vertices.capacity());
     Build(*mesh_, 0, 0, samples_ - 1, samples_ - 1, 1, false);
     mesh_->RecalculateBounds();
     mesh_->MarkChanged();

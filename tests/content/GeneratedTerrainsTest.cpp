@@ -80,7 +80,8 @@ TEST(GeneratedTerrains, EachLookHasWhatItsLevelNeeds) {
     const std::vector<float> c = Terrains::Heights(city, city.seed);
     const int mid = city.resolution / 2;
     for (int d = -20; d <= 20; d += 5) {
-        EXPECT_FLOAT_EQ(c[static_cast<std::size_t>((mid + d) * city.resolution + mid - d)], c[static_cast<std::size_t>(mid * city.resolution + mid)]);
+        EXPECT_FLOAT_EQ(c[static_cast<std::size_t>((mid + d) * city.resolution + mid - d)],
+                        c[static_cast<std::size_t>(mid * city.resolution + mid)]);
     }
 }
 
@@ -90,7 +91,8 @@ TEST(GeneratedTerrains, ThePrefabsGroundTheColliderAndTheRendererOnTheHeightmap)
         SCOPED_TRACE(recipe.name);
         engine::GameObject* prefab = world.scenes().prefabs().Get("terrains/" + recipe.name);
         ASSERT_NE(prefab, nullptr);
-        engine::GameObject* ground = engine::Object::Instantiate(prefab, engine::Vector3(-100, -20, 50), engine::Quaternion::identity);
+        engine::GameObject* ground =
+            engine::Object::Instantiate(prefab, engine::Vector3(-100, -20, 50), engine::Quaternion::identity);
         auto* collider = ground->GetComponent<engine::TerrainCollider>();
         auto* renderer = ground->GetComponent<engine::TerrainRenderer>();
         ASSERT_NE(collider, nullptr);
@@ -108,10 +110,11 @@ TEST(GeneratedTerrains, ThePrefabsGroundTheColliderAndTheRendererOnTheHeightmap)
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->collider, collider);
         EXPECT_NEAR(hit->point.y, -20 + expected[static_cast<std::size_t>(sz * n + sx)] * recipe.sizeY, 0.05f);
-        // The renderer builds two triangles a cell from the same samples.
+        // The renderer builds two triangles a cell from the same samples, two vertices a sample.
         const engine::Mesh* mesh = renderer->ResolveMesh(world.render().meshes());
         ASSERT_NE(mesh, nullptr);
-        EXPECT_EQ(mesh->vertices.size(), static_cast<std::size_t>((n - 1) * (n - 1) * 6));
+        EXPECT_EQ(mesh->triangleCount(), static_cast<std::size_t>((n - 1) * (n - 1) * 2));
+        EXPECT_EQ(mesh->vertices.size(), static_cast<std::size_t>(n * n * 2));
         float top = 0;
         for (const engine::MeshVertex& v : mesh->vertices) top = std::max(top, v.position.y);
         EXPECT_NEAR(top, *std::max_element(expected.begin(), expected.end()) * recipe.sizeY, 0.05f);

@@ -95,8 +95,9 @@ protected:
         generated_.Write("meshes/props/both.json",
                          R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})");
         generated_.Write("meshes/props/made.json", R"({"parts": [{"shape": "plane"}]})");
-        generated_.Write("prefabs/props/made.json",
-                         R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "meshes/props/made.json"}]})");
+        generated_.Write(
+            "prefabs/props/made.json",
+            R"({"name": "Made", "components": [{"type": "MeshRenderer", "mesh": "meshes/props/made.json"}]})");
         WriteBytes(generated_.path() / "sounds/beep.wav", Wav({0, 1000, -1000, 0}));
         engine::RgbImage dot;
         dot.width = 2;
@@ -208,7 +209,8 @@ TEST(Heightmap, SceneFilesNameItForTheRendererAndTheCollider) {
     EXPECT_NEAR(hit->point.y, 20 * 0.98f, 0.2f);  // nearly at the raised corner (10, 20, 10)
     auto* renderer = engine::GameObject::Find("Ground")->GetComponent<engine::TerrainRenderer>();
     const engine::Mesh* mesh = renderer->ResolveMesh(world.render().meshes());
-    EXPECT_EQ(mesh->vertices.size(), 6u);
+    EXPECT_EQ(mesh->triangleCount(), 2u);
+    EXPECT_EQ(mesh->vertices.size(), 8u);  // two copies of each of the four samples
     float top = 0;
     for (const auto& v : mesh->vertices) top = std::max(top, v.position.y);
     EXPECT_FLOAT_EQ(top, 20.0f);

@@ -90,6 +90,33 @@ TEST(Meshes, TerrainFollowsTheHeightfieldAndColoursFacesByHeightBand) {
     EXPECT_GT(mesh->vertices.front().color.r, 200);
 }
 
+// The ground's faces share corners: each face's last vertex carries its own normal (the lit shader
+// takes a face's colour from there), and no two faces end on the same vertex.
+TEST(Meshes, TerrainFacesEndOnAVertexOfTheirOwnWithTheirNormal) {
+    TestWorld world;
+    MeshLibrary library;
+    auto* terrain = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
+    terrain->resolution = 5;
+    terrain->size = Vector3(40, 10, 40);
+    terrain->heights.assign(25, 0.0f);
+    for (std::size_t i = 0; i < terrain->heights.size(); ++i)
+        terrain->heights[i] = static_cast<float>(i * 7 % 5) / 5.0f;
+    const Mesh* mesh = terrain->ResolveMesh(library);
+    ASSERT_EQ(mesh->triangleCount(), 32u);
+    EXPECT_EQ(mesh->vertices.size(), 50u);
+    std::vector<bool> taken(mesh->vertices.size(), false);
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+        const MeshVertex& a = mesh->vertices[mesh->indices[i]];
+        const MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
+        const MeshVertex& last = mesh->vertices[mesh->indices[i + 2]];
+        EXPECT_FALSE(taken[mesh->indices[i + 2]]) << "face " << i / 3;
+        taken[mesh->indices[i + 2]] = true;
+        const Vector3 normal = Vector3::Cross(b.position - a.position, last.position - a.position).normalized();
+        EXPECT_GT(normal.y, 0) << "face " << i / 3;
+        EXPECT_NEAR(Vector3::Dot(normal, last.normal), 1.0f, 1e-4f) << "face " << i / 3;
+    }
+}
+
 // A 65-sample ground is four chunks of 32 x 32 cells: near the eye each is the whole mesh's faces of
 // its square plus a skirt; far away a chunk thins to half and then a quarter of the faces, and
 // every piece still spans its square, edge to edge.
