@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SystemInstance.h"
 
 namespace engine {
 namespace {
@@ -21,14 +22,7 @@ ResourceCache::~ResourceCache() {
 
 void ResourceCache::Use(ResourceCache* cache) { current.store(cache); }
 
-ResourceCache& ResourceCache::Instance() {
-    ResourceCache* cache = current.load();
-    if (!cache) {
-        Debug::LogError("No ResourceCache is in use");
-        std::abort();
-    }
-    return *cache;
-}
+ResourceCache& ResourceCache::Instance() { return RunningInstance(current.load(), "No ResourceCache is in use"); }
 
 ResourceCache* ResourceCache::Running() { return current.load(); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadError.h"
+#include "engine/core/SystemInstance.h"
 
 namespace engine {
 namespace {
@@ -47,13 +48,7 @@ SceneManager::~SceneManager() {
     instance_ = nullptr;
 }
 
-SceneManager& SceneManager::Instance() {
-    if (!instance_) {
-        Debug::LogError("No SceneManager is running");
-        std::abort();
-    }
-    return *instance_;
-}
+SceneManager& SceneManager::Instance() { return RunningInstance(instance_, "No SceneManager is running"); }
 
 void SceneManager::Fail(const std::string& message) {
     lastError_ = message;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scratch.h"
+#include "engine/core/SystemInstance.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -42,13 +42,7 @@ AudioSystem::~AudioSystem() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-AudioSystem& AudioSystem::Instance() {
-    if (!instance_) {
-        Debug::LogError("No AudioSystem is running");
-        std::abort();
-    }
-    return *instance_;
-}
+AudioSystem& AudioSystem::Instance() { return RunningInstance(instance_, "No AudioSystem is running"); }
 
 AudioListener* AudioSystem::ear() const {
     for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {

@@ -1,10 +1,9 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SystemInstance.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/LiveInput.h"
 #include "engine/input/ScriptedInput.h"
@@ -31,13 +30,7 @@ InputSystem::~InputSystem() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-InputSystem& InputSystem::Instance() {
-    if (!instance_) {
-        Debug::LogError("No InputSystem is running");
-        std::abort();
-    }
-    return *instance_;
-}
+InputSystem& InputSystem::Instance() { return RunningInstance(instance_, "No InputSystem is running"); }
 
 void InputSystem::OnFrameBegin() {
     const bool hasEngine = Engine::HasCurrent();

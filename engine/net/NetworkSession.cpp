@@ -1,24 +1,17 @@
 #include "engine/net/NetworkSession.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SystemInstance.h"
 #include "engine/net/NetworkView.h"
 
 namespace engine {
 
 NetworkSession::~NetworkSession() = default;
 
-NetworkSession& NetworkSession::Instance() {
-    if (!instance_) {
-        Debug::LogError("No NetworkSession is running");
-        std::abort();
-    }
-    return *instance_;
-}
+NetworkSession& NetworkSession::Instance() { return RunningInstance(instance_, "No NetworkSession is running"); }
 
 void NetworkSession::Destroy(GameObject& object) { Object::Destroy(&object); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SystemInstance.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -49,13 +50,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
     engine_.AddSystem(this);
 }
 
-PhysicsSystem& PhysicsSystem::Instance() {
-    if (!instance_) {
-        Debug::LogError("No PhysicsSystem is running");
-        std::abort();
-    }
-    return *instance_;
-}
+PhysicsSystem& PhysicsSystem::Instance() { return RunningInstance(instance_, "No PhysicsSystem is running"); }
 
 PhysicsSystem::~PhysicsSystem() {
     if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(this);

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scratch.h"
+#include "engine/core/SystemInstance.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList3D.h"
 #include "engine/render/GLRenderer.h"
@@ -84,13 +85,7 @@ RenderSystem::~RenderSystem() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-RenderSystem& RenderSystem::Instance() {
-    if (!instance_) {
-        Debug::LogError("No RenderSystem is running");
-        std::abort();
-    }
-    return *instance_;
-}
+RenderSystem& RenderSystem::Instance() { return RunningInstance(instance_, "No RenderSystem is running"); }
 
 RenderBackendKind RenderSystem::backend() const { return backend_->kind(); }
 

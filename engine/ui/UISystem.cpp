@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scratch.h"
+#include "engine/core/SystemInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
@@ -51,13 +51,7 @@ UISystem::~UISystem() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-UISystem& UISystem::Instance() {
-    if (!instance_) {
-        Debug::LogError("No UISystem is running");
-        std::abort();
-    }
-    return *instance_;
-}
+UISystem& UISystem::Instance() { return RunningInstance(instance_, "No UISystem is running"); }
 
 void UISystem::OnGUIBegin() {
     // Markers follow the frame's final poses, and are laid out with everything else.

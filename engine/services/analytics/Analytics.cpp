@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/core/Debug.h"
+#include "engine/core/SystemInstance.h"
 
 namespace engine {
 namespace {
@@ -29,13 +29,7 @@ Analytics::~Analytics() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-Analytics& Analytics::Instance() {
-    if (!instance_) {
-        Debug::LogError("No Analytics is running");
-        std::abort();
-    }
-    return *instance_;
-}
+Analytics& Analytics::Instance() { return RunningInstance(instance_, "No Analytics is running"); }
 
 AnalyticsSink& Analytics::AddSink(std::unique_ptr<AnalyticsSink> sink) {
     std::lock_guard lock(mutex_);

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SystemInstance.h"
 #include "engine/services/device/AddressOpener.h"
 #include "engine/services/device/DetachedProcess.h"
 
@@ -32,13 +32,7 @@ DeviceServices::~DeviceServices() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-DeviceServices& DeviceServices::Instance() {
-    if (!instance_) {
-        Debug::LogError("No DeviceServices is running");
-        std::abort();
-    }
-    return *instance_;
-}
+DeviceServices& DeviceServices::Instance() { return RunningInstance(instance_, "No DeviceServices is running"); }
 
 void DeviceServices::Vibrate() {
     ++vibrations_;

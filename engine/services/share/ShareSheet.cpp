@@ -1,8 +1,6 @@
 #include "engine/services/share/ShareSheet.h"
 
-#include <cstdlib>
-
-#include "engine/core/Debug.h"
+#include "engine/core/SystemInstance.h"
 
 namespace engine {
 
@@ -10,12 +8,6 @@ ShareSheet::~ShareSheet() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-ShareSheet& ShareSheet::Instance() {
-    if (!instance_) {
-        Debug::LogError("No ShareSheet is running");
-        std::abort();
-    }
-    return *instance_;
-}
+ShareSheet& ShareSheet::Instance() { return RunningInstance(instance_, "No ShareSheet is running"); }
 
 }  // namespace engine
