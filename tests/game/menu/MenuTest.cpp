@@ -19,26 +19,15 @@
 #include "engine/ui/TweenScale.h"
 #include "game/ads/GoogleAdManager.h"
 #include "game/menu/Menu.h"
+#include "tests/support/Tap.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 using game::Menu;
+using testing_support::Tap;
 using testing_support::TestWorld;
 
 namespace {
-
-// A tap where a player taps: on the middle of the element, down one frame and up the next. A frame goes
-// first, so an element switched on by the last tap has been laid out and drawn, as a person would see it.
-void Tap(TestWorld& world, GameObject* element) {
-    ASSERT_NE(element, nullptr);
-    world.Step();
-    Vector2 corners[4];
-    element->GetComponent<RectTransform>()->GetScreenCorners(corners);
-    ScriptedInput::SetTouches({{1, (corners[0] + corners[2]) * 0.5f}});
-    world.Step();
-    ScriptedInput::SetTouches({});
-    world.Step();
-}
 
 GameObject* Child(const Menu::Object& element, const char* path) {
     Transform* child = element->transform()->Find(path);

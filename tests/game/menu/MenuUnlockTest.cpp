@@ -12,6 +12,7 @@
 #include "game/menu/Menu.h"
 #include "game/mission/PlaneSetting.h"
 #include "tests/game/ads/AdsFixture.h"
+#include "tests/support/Tap.h"
 
 using namespace engine;
 using game::GoogleAdManager;
@@ -40,16 +41,7 @@ protected:
         Tap(buttons[course - 1]->get());
         world.StepSeconds(3.0);
     }
-    void Tap(GameObject* element) {
-        ASSERT_NE(element, nullptr);
-        world.Step();
-        Vector2 corners[4];
-        element->GetComponent<RectTransform>()->GetScreenCorners(corners);
-        ScriptedInput::SetTouches({{1, (corners[0] + corners[2]) * 0.5f}});
-        world.Step();
-        ScriptedInput::SetTouches({});
-        world.Step();
-    }
+    void Tap(GameObject* element) { testing_support::Tap(world, element); }
     // The video the press asked for, watched to its end (or closed at once), then the menu's next frame.
     void Watch(bool toTheEnd = true) {
         ASSERT_TRUE(world.StepUntil([&] { return world.runtime().adScreen().showing(); }));
