@@ -1,9 +1,9 @@
 #include "game/menu/StorePage.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/assets/SettingsFile.h"
 #include "engine/core/Debug.h"
 
 namespace game {
@@ -11,17 +11,12 @@ namespace game {
 std::string StorePage::Address() {
     if (!engine::SceneManager::HasInstance()) return {};
     const engine::ContentPaths& paths = engine::SceneManager::Instance().paths();
-    const auto file = paths.Find("settings.json");
-    std::ifstream in(file);
-    const nlohmann::json settings =
-        in.is_open() ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (settings.is_discarded() || !settings.is_object()) {
-        engine::Debug::LogWarning("Store page: ", paths.Display(file), " can't be read as a JSON object");
-        return {};
-    }
+    const std::optional<nlohmann::json> read = engine::SettingsFile::Read(paths, "Store page");
+    if (!read) return {};
+    const nlohmann::json& settings = *read;
     const auto entry = settings.find("storePage");
     if (entry == settings.end() || !entry->is_string()) {
-        engine::Debug::Log("Store page: ", paths.Display(file), " has no text \"storePage\"");
+        engine::Debug::Log("Store page: ", paths.Display(paths.Find("settings.json")), " has no text \"storePage\"");
         return {};
     }
     return entry->get<std::string>();

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/assets/SettingsFile.h"
 #include "engine/core/Debug.h"
 #include "engine/net/Protocol.h"
 
@@ -25,27 +25,22 @@ bool ReadPort(std::string_view text, std::uint16_t& port) {
 void ReadFile(ServiceSettings& settings) {
     if (!engine::SceneManager::HasInstance()) return;
     const engine::ContentPaths& paths = engine::SceneManager::Instance().paths();
-    const auto file = paths.Find("settings.json");
-    std::ifstream in(file);
-    const nlohmann::json json =
-        in.is_open() ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (json.is_discarded() || !json.is_object()) {
-        engine::Debug::LogWarning("Multiplayer: ", paths.Display(file), " can't be read as a JSON object");
-        return;
-    }
+    const std::optional<nlohmann::json> read = engine::SettingsFile::Read(paths, "Multiplayer");
+    if (!read) return;
+    const nlohmann::json& json = *read;
+    const std::string file = paths.Display(paths.Find("settings.json"));
     if (auto it = json.find("serviceAddress"); it != json.end()) {
         if (it->is_string() && !it->get<std::string>().empty()) {
             settings.address = it->get<std::string>();
         } else {
-            engine::Debug::LogWarning("Multiplayer: \"serviceAddress\" in ", paths.Display(file),
-                                      " is not a host name");
+            engine::Debug::LogWarning("Multiplayer: \"serviceAddress\" in ", file, " is not a host name");
         }
     }
     if (auto it = json.find("servicePort"); it != json.end()) {
         if (it->is_number_integer() && it->get<long long>() > 0 && it->get<long long>() <= 65535) {
             settings.port = static_cast<std::uint16_t>(it->get<long long>());
         } else {
-            engine::Debug::LogWarning("Multiplayer: \"servicePort\" in ", paths.Display(file), " is not a port");
+            engine::Debug::LogWarning("Multiplayer: \"servicePort\" in ", file, " is not a port");
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "engine/services/ads/AdSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentPaths.h"
+#include "engine/assets/SettingsFile.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -88,15 +88,11 @@ private:
 
 AdSettings AdSettings::Read(const ContentPaths& paths) {
     AdSettings settings;
-    const auto file = paths.Find("settings.json");
-    std::ifstream in(file);
-    if (!in.is_open()) return settings;  // a content folder without settings: no identifiers, and no ad fills
-    const Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Debug::LogWarning("Ad settings: ", paths.Display(file), " is not a JSON object; no ad fills");
-        return settings;
-    }
-    const Reader r(paths.Display(file));
+    // A content folder without settings has no identifiers, so no ad fills.
+    const std::optional<Json> read = SettingsFile::Read(paths, "Ad settings", true);
+    if (!read) return settings;
+    const Json& json = *read;
+    const Reader r(paths.Display(paths.Find("settings.json")));
     const Json* ads = r.Object(json, "ads", "settings");
     if (!ads) return settings;
     r.Number(*ads, "videoSeconds", "ads", settings.videoSeconds);

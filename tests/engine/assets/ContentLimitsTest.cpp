@@ -8,6 +8,8 @@
 #include "engine/assets/BuildList.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/PrefabLibrary.h"
+#include "engine/assets/SettingsFile.h"
+#include "engine/core/BufferLogSink.h"
 #include "engine/core/LoadError.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/support/TestWorld.h"
@@ -160,3 +162,44 @@ TEST(BuildListLimits, ANumberBeyondADoubleIsALoadErrorWithItsPlace) {
 }
 
 }  // namespace
+
+// settings.json is read through the same bounded reader: a bad one is one warning naming who asked, and nothing.
+TEST(SettingsFileLimits, ABadSettingsFileIsOneWarningAndNothing) {
+    struct Case {
+        const char* what;
+        std::string text;  // empty: no file
+        bool missingIsFine;
+        const char* mention;  // "" when nothing may be logged
+    };
+    const std::vector<Case> cases = {
+        {"a number beyond a double", R"({"storePage": 1e400})", false, "settings.json"},
+        {"nesting beyond the limit", Repeat("[", kDeep) + Repeat("]", kDeep), false, "settings.json"},
+        {"an array, not an object", "[1, 2]", false, "is not a JSON object"},
+        {"a missing file", "", false, "settings.json"},
+        {"a missing file the caller can do without", "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir content;
+        if (!c.text.empty()) content.Write("settings.json", c.text);
+        BufferLogSink log;
+        Debug::AddSink(&log);
+        const std::optional<nlohmann::json> read =
+            SettingsFile::Read(ContentPaths(content.path()), "Who", c.missingIsFine);
+        Debug::RemoveSink(&log);
+        EXPECT_FALSE(read.has_value());
+        if (*c.mention) {
+            ASSERT_EQ(log.LinesAtLeast(LogLevel::Warning).size(), 1u);
+            EXPECT_EQ(log.LinesAtLeast(LogLevel::Warning)[0].rfind("Who: ", 0), 0u)
+                << log.LinesAtLeast(LogLevel::Warning)[0];
+            EXPECT_NE(log.LinesAtLeast(LogLevel::Warning)[0].find(c.mention), std::string::npos);
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+    }
+    TempDir content;
+    content.Write("settings.json", R"({"storePage": "https://example.invalid/"})");
+    const std::optional<nlohmann::json> read = SettingsFile::Read(ContentPaths(content.path()), "Who");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ((*read)["storePage"], "https://example.invalid/");
+}
