@@ -233,9 +233,8 @@ void RayStepper::FindCandidates(const BodyState& state, StillNear& near, const b
     candidates_.clear();
     BoxCandidates collect(candidates_);
     moving.collideTV(moving.m_root, box, collect);
-    for (btCollisionObject* object : near.objects) {
-        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-        if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) candidates_.push_back(object);
+    for (const StillObject& still : near.objects) {
+        if (TestAabbAgainstAabb2(low, high, still.low, still.high)) candidates_.push_back(still.object);
     }
 }
 
@@ -248,9 +247,8 @@ void RayStepper::LookUpStill(const BodyState& state, StillNear& near, const btVe
     near.from = from;
     near.to = from + motion * kStillStepsAhead;
     near.generation = generation_;
-    near.objects.clear();
-    near.objects.reserve(32);  // once per list: lists are reused, and so is this room
-    BoxCandidates collectStill(near.objects);
+    found_.clear();
+    BoxCandidates collectStill(found_);
     const btScalar length = (motion * kStillStepsAhead).length();
     if (length > SIMD_EPSILON) {
         const btVector3 direction = motion * kStillStepsAhead / length;
@@ -265,7 +263,10 @@ void RayStepper::LookUpStill(const BodyState& state, StillNear& near, const btVe
     } else {
         still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
     }
-    for (btCollisionObject* object : near.objects) {
+    near.objects.clear();
+    for (btCollisionObject* object : found_) {
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        near.objects.emplace_back(StillObject{proxy->m_aabbMin, proxy->m_aabbMax, object});
         if (object->getUserIndex3() == kListed) continue;
         object->setUserIndex3(kListed);
         listed_.push_back(object);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/SmallVector.h"
 #include "engine/physics/RayContact.h"
 
 namespace engine {
@@ -40,8 +41,17 @@ private:
     // The still objects (the broadphase's tree of objects that don't move) near a body's path, found
     // along a line reaching steps ahead and kept while its path follows that line, none of the
     // objects listed left the world and nothing settled into that tree.
+    // A still object with its broadphase box as it was when looked up. One that moves joins the tree of
+    // moving objects, walked every step, so the copy never hides it; reading the copy spares a visit
+    // to each object and its proxy for every body and step.
+    struct StillObject {
+        btVector3 low;
+        btVector3 high;
+        btCollisionObject* object;
+    };
+    using StillObjects = SmallVector<StillObject, 2>;  // most paths pass the ground and a building or none
     struct StillNear {
-        std::vector<btCollisionObject*> objects;
+        StillObjects objects;
         btVector3 from{0, 0, 0};
         btVector3 to{0, 0, 0};
         std::uint64_t generation = 0;
@@ -65,10 +75,11 @@ private:
     const btDbvtBroadphase& broadphase_;
     const PairFilter& filter_;
     std::vector<BodyState*> bodies_;
-    std::vector<StillNear> near_;                             // each body's, at its index
-    std::vector<std::vector<btCollisionObject*>> spareNear_;  // lists of bodies gone back to Bullet, with their room
+    std::vector<StillNear> near_;          // each body's, at its index
+    std::vector<StillObjects> spareNear_;  // lists of bodies gone back to Bullet, with their room
     std::vector<RayContact> contacts_;
     std::vector<btCollisionObject*> candidates_;  // scratch of one body's path
+    std::vector<btCollisionObject*> found_;       // scratch of one look-up of still objects
     std::vector<btCollisionObject*> triggers_;
     btAlignedObjectArray<const btDbvtNode*> stack_;  // kept so that the broadphase's ray walk allocates nothing
     std::uint64_t generation_ = 1;                   // counts the times the kept lists were forgotten
