@@ -20,8 +20,10 @@ namespace {
 // (metres) its path may stray from that line before it looks again.
 constexpr btScalar kStillStepsAhead = 16.0f;
 constexpr btScalar kStillSlack = 1.0f;
-// The user index an object carries while a kept list of this generation holds it.
+// The mark (a bit of Bullet's third user index) an object carries while a kept list of this
+// generation holds it.
 constexpr int kListed = 1;
+static_assert((kListed & StillGrid::kGridded) == 0);
 
 btScalar SegmentDistance2(const btVector3& p, const btVector3& a, const btVector3& b) {
     const btVector3 ab = b - a;
@@ -112,14 +114,16 @@ void RayStepper::Update(const std::vector<std::unique_ptr<BodyState>>& bodies, s
 }
 
 void RayStepper::ObjectLeft(btCollisionObject& object) {
-    if (object.getUserIndex3() == kListed) Forget();
+    const int marks = StillGrid::Marks(object);
+    if (marks & StillGrid::kGridded) still_.Drop(object);
+    if (marks & kListed) Forget();
 }
 
 // Lists of older generations are looked up again before they are read, so only the objects of this
 // generation's lists are unmarked.
 void RayStepper::Forget() {
     ++generation_;
-    for (btCollisionObject* object : listed_) object->setUserIndex3(-1);
+    for (btCollisionObject* object : listed_) StillGrid::SetMark(*object, kListed, false);
     listed_.clear();
 }
 
@@ -160,7 +164,10 @@ void RayStepper::Leave(BodyState& body, bool rejoin) {
 // dynamic body hit takes the opposite impulse. Triggers count while the path enters them or the
 // body's shape touches them where it ends. Two ray-stepped bodies don't meet.
 void RayStepper::Step(float seconds, bool settled) {
-    if (settled) Forget();
+    if (settled) {
+        Forget();
+        still_.Clear();  // built again at the next look-up
+    }
     contacts_.clear();
     for (std::size_t i = 0; i < bodies_.size(); ++i) StepBody(*bodies_[i], near_[i], seconds);
 }
@@ -241,34 +248,19 @@ void RayStepper::FindCandidates(const BodyState& state, StillNear& near, const b
 // The still objects are looked up along a line reaching several steps ahead, thickened by the body's
 // size and some slack for a curving path.
 void RayStepper::LookUpStill(const BodyState& state, StillNear& near, const btVector3& from, const btVector3& motion) {
-    const btDbvt& still = broadphase_.m_sets[btDbvtBroadphase::FIXED_SET];
     const btScalar reach = state.rayRadius + gContactBreakingThreshold + kStillSlack;
-    const btVector3 extent(reach, reach, reach);
     near.from = from;
     near.to = from + motion * kStillStepsAhead;
     near.generation = generation_;
+    if (!still_.built()) still_.Build(broadphase_.m_sets[btDbvtBroadphase::FIXED_SET]);
     found_.clear();
-    BoxCandidates collectStill(found_);
-    const btScalar length = (motion * kStillStepsAhead).length();
-    if (length > SIMD_EPSILON) {
-        const btVector3 direction = motion * kStillStepsAhead / length;
-        btVector3 inverse;
-        unsigned int signs[3];
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
-            signs[i] = inverse[i] < 0;
-        }
-        still.rayTestInternal(still.m_root, near.from, near.to, inverse, signs, length, -extent, extent, stack_,
-                              collectStill);
-    } else {
-        still.collideTV(still.m_root, btDbvtVolume::FromMM(from - extent, from + extent), collectStill);
-    }
+    still_.Find(near.from, near.to, reach, found_);
     near.objects.clear();
     for (btCollisionObject* object : found_) {
         const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
         near.objects.emplace_back(StillObject{proxy->m_aabbMin, proxy->m_aabbMax, object});
-        if (object->getUserIndex3() == kListed) continue;
-        object->setUserIndex3(kListed);
+        if (StillGrid::Marks(*object) & kListed) continue;
+        StillGrid::SetMark(*object, kListed, true);
         listed_.push_back(object);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/SmallVector.h"
 #include "engine/physics/RayContact.h"
+#include "engine/physics/StillGrid.h"
 
 namespace engine {
 
@@ -81,9 +82,9 @@ private:
     std::vector<btCollisionObject*> candidates_;  // scratch of one body's path
     std::vector<btCollisionObject*> found_;       // scratch of one look-up of still objects
     std::vector<btCollisionObject*> triggers_;
-    btAlignedObjectArray<const btDbvtNode*> stack_;  // kept so that the broadphase's ray walk allocates nothing
-    std::uint64_t generation_ = 1;                   // counts the times the kept lists were forgotten
-    std::vector<btCollisionObject*> listed_;         // the objects in lists of this generation, marked
+    StillGrid still_;                         // the broadphase's still objects, for the look-ups
+    std::uint64_t generation_ = 1;            // counts the times the kept lists were forgotten
+    std::vector<btCollisionObject*> listed_;  // the objects in lists of this generation, marked
 };
 
 }  // namespace engine

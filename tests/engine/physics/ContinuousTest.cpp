@@ -1,5 +1,6 @@
 // Small fast bodies with continuous detection: they stop at thin walls that discrete ones pass, and
 // fly, hit, push and get found like any body.
+#include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -255,6 +256,114 @@ TEST_F(FastBulletTest, WallsMadeOrRemovedWhileItFliesCount) {
     EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Hit Made"}));
     EXPECT_EQ(Log(made).lines, (std::vector<std::string>{"Hit Bullet"}));
     EXPECT_LT(At(bullet).z, 30.0f);
+}
+
+// A field of still buildings on the ground: each shot, fired from anywhere in any direction, hits
+// what a ray along its path hits first, or nothing.
+TEST_F(FastBulletTest, AmongManyStillObjectsEachShotHitsWhatItsPathMeetsFirst) {
+    Random::InitState(11);
+    auto* ground = Object("Ground", Vector3(-1000, 0, -1000))->AddComponent<TerrainCollider>();
+    ground->size = Vector3(2000, 1, 2000);
+    ground->heights = {0, 0, 0, 0};
+    std::vector<Vector3> boxes;
+    for (int i = 0; i < 300; ++i) {
+        boxes.emplace_back(Random::Range(-900.0f, 900.0f), 20, Random::Range(-900.0f, 900.0f));
+        Box("Box " + std::to_string(i), boxes.back(), Vector3(20, 40, 20));
+    }
+    // Near a box's edge a shot's short rays and one long ray may tell touching from missing apart (Bullet's
+    // convex ray test): shots passing within 2 m of one are left out.
+    auto grazes = [&](const Vector3& from, const Vector3& direction, float length) {
+        for (const Vector3& box : boxes) {
+            for (float dx : {-10.0f, 10.0f}) {
+                for (float dz : {-10.0f, 10.0f}) {
+                    const Vector3 corner(box.x + dx, from.y, box.z + dz);
+                    const float along = std::clamp(Vector3::Dot(corner - from, direction), 0.0f, length);
+                    if (Vector3::Distance(from + direction * along, corner) < 2.0f) return true;
+                }
+            }
+            const bool insideX = std::fabs(from.x - box.x) < 12.0f, insideZ = std::fabs(from.z - box.z) < 12.0f;
+            if (direction.y != 0 && insideX && insideZ &&
+                (std::fabs(from.x - box.x) > 8.0f || std::fabs(from.z - box.z) > 8.0f)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    world.Step(5);  // all of them settled among the still objects
+    constexpr int kSteps = 20;
+    constexpr float kFlight = 800 * 0.02f * (kSteps + 1);
+    struct Shot {
+        GameObject* bullet;
+        std::vector<std::string> expected;
+    };
+    std::vector<Shot> shots;
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+        // Level shots below the roofs in every direction, and a few straight down from above them.
+        const bool down = i % 25 == 0;
+        const Vector3 from(Random::Range(-950.0f, 950.0f), down ? 60.0f : Random::Range(1.0f, 35.0f),
+                           Random::Range(-950.0f, 950.0f));
+        Vector3 direction(Random::Range(-1.0f, 1.0f), 0, Random::Range(-1.0f, 1.0f));
+        if (down) direction = Vector3(0, -1, 0);
+        direction = direction.normalized();
+        if (!Physics::OverlapSphere(from, 0.1f).empty() || grazes(from, direction, kFlight + 20)) continue;
+        // Hits near the end of the flight are left out.
+        const auto hit = Physics::Raycast(from, direction, kFlight + 20);
+        if (hit && hit->distance > kFlight - 20) continue;
+        Shot shot{Ball("Shot", from, 0.05f), {}};
+        if (hit) {
+            shot.expected.push_back("Hit " + hit->collider->gameObject()->name());
+            ++hits;
+        }
+        Bullet(shot.bullet, true, direction * 800);
+        shots.push_back(shot);
+    }
+    ASSERT_GT(hits, 40);
+    ASSERT_GT(static_cast<int>(shots.size()) - hits, 40);
+    world.Step(1);
+    EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), shots.size());
+    world.Step(kSteps);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const std::vector<std::string>& lines = Log(shots[i].bullet).lines;
+        // What a stopped shot touches next, in Bullet's hands, is not this test's.
+        const std::vector<std::string> first(lines.begin(), lines.begin() + std::min<std::size_t>(lines.size(), 1));
+        EXPECT_EQ(first, shots[i].expected) << "shot " << i;
+    }
+}
+
+// A still wall moved by a script after the shot first looked ahead: it stops the shot where it is now.
+TEST_F(FastBulletTest, AStillWallMovedWhileItFliesStopsItWhereItIsNow) {
+    struct Case {
+        const char* what;
+        Vector3 start;  // of the wall
+        Vector3 moved;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"moved into its path", Vector3(100, 0, 150), Vector3(0, 0, 150), true},
+        {"moved out of its path", Vector3(0, 0, 150), Vector3(100, 0, 150), false},
+        {"moved along its path", Vector3(0, 0, 300), Vector3(0, 0, 150), true},
+    };
+    for (const Case& c : cases) {
+        GameObject* wall = Box("Wall", c.start, Vector3(10, 10, 0.2f));
+        world.Step(5);  // settled among the still objects
+        GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
+        Bullet(bullet, true, Vector3(0, 0, 400));
+        world.Step(2);
+        ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.what;
+        wall->transform()->SetPosition(c.moved);
+        world.Step(30);
+        EXPECT_EQ(Log(bullet).lines, c.hit ? std::vector<std::string>{"Hit Wall"} : std::vector<std::string>{})
+            << c.what;
+        if (c.hit) {
+            EXPECT_LT(At(bullet).z, 150.0f) << c.what;
+        } else {
+            EXPECT_GT(At(bullet).z, 250.0f) << c.what;
+        }
+        Object::Destroy(wall);
+        Object::Destroy(bullet);
+        world.Step(1);
+    }
 }
 
 // Two fast bullets are too small to meet on purpose; they don't collide with each other.
