@@ -14,8 +14,30 @@ Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
 
 }  // namespace
 
+Transform::~Transform() {
+    if (listed_) std::erase(*changeList_, this);
+}
+
+void Transform::Watch(std::vector<Transform*>& list) {
+    changeList_ = &list;
+    ++watches_;
+}
+
+void Transform::Unwatch() {
+    if (--watches_ == 0 && !listed_) changeList_ = nullptr;
+}
+
+void Transform::Unlist() {
+    listed_ = false;
+    if (watches_ == 0) changeList_ = nullptr;
+}
+
 void Transform::MarkChanged() {
     hasChanged = true;
+    if (watches_ > 0 && !listed_) {
+        listed_ = true;
+        changeList_->push_back(this);
+    }
     for (Transform* child : children_) child->MarkChanged();
 }
 

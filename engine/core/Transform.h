@@ -14,6 +14,8 @@ enum class Space { World, Self };
 // Position, rotation and scale relative to the parent; world values are derived on demand.
 class Transform final : public Component {
 public:
+    ~Transform() override;
+
     // Local state
     const Vector3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& value);
@@ -69,6 +71,14 @@ public:
     // Set on every change to this transform or an ancestor; whoever reads it clears it.
     bool hasChanged = false;
 
+    // A list that hears of changes (the physics' list of still colliders that moved), so that its
+    // owner reads only the transforms that changed: while watched, the first change since the owner
+    // last took this transform out of the list adds it. Watches are counted; a transform leaving
+    // takes itself out of the list.
+    void Watch(std::vector<Transform*>& list);
+    void Unwatch();
+    void Unlist();  // the owner took it out of the list
+
 private:
     friend class GameObject;
     friend class World;
@@ -82,6 +92,9 @@ private:
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<Transform*>* changeList_ = nullptr;
+    int watches_ = 0;
+    bool listed_ = false;
 };
 
 }  // namespace engine

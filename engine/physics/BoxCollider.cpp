@@ -7,6 +7,7 @@
 
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/TriggerFlagField.h"
 
 namespace engine {
 

@@ -20,6 +20,10 @@ void Collider::OnDisable() {
     if (PhysicsSystem::HasInstance()) PhysicsSystem::Instance().Remove(*this);
 }
 
+void Collider::TriggerFlagChanged() {
+    if (state_ && PhysicsSystem::HasInstance()) PhysicsSystem::Instance().TriggerChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (PhysicsSystem::HasInstance() && state_) return PhysicsSystem::Instance().BodyOf(*this);
     return GetComponentInParent<Rigidbody>();

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/TriggerFlag.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ struct ColliderState;
 // A shape in the physics world. With a Rigidbody on its object or a parent it moves with that body;
 // without one it is static. A trigger reports what enters and leaves it and stops nothing.
 // Its fields are read when it enters the simulation (enabled on an active object) and when its
-// object's scale changes; isTrigger is read every step.
+// object's scale changes; a change of isTrigger is taken at the next step.
 class Collider : public Behaviour {
 public:
     ~Collider() override;
@@ -32,16 +33,19 @@ public:
     // Static-only shapes (heightfields, triangle meshes) can't be part of a moving body.
     virtual bool IsConcave() const { return false; }
 
-    bool isTrigger = false;
+    TriggerFlag isTrigger{*this};
 
 protected:
     // Inside the shape, for a point in the object's frame with its scale.
     virtual bool ContainsLocal(const Vector3& /*point*/, const Vector3& /*scale*/) const { return false; }
 
 private:
+    friend class TriggerFlag;
     friend class PhysicsBodies;
     friend class PhysicsQueries;
     friend class PhysicsSystem;
+    void TriggerFlagChanged();
+
     ColliderState* state_ = nullptr;
 };
 

@@ -104,9 +104,11 @@ PhysicsBodies::~PhysicsBodies() {
     }
     for (auto& state : colliders_) {
         if (state->inWorld) world_.removeCollisionObject(state->object.get());
+        if (state->watching) state->transform->Unwatch();
         state->object.reset();
         state->collider->state_ = nullptr;
     }
+    for (Transform* t : moved_) t->Unlist();
 }
 
 // ---- joining and leaving ----
@@ -122,6 +124,11 @@ void PhysicsBodies::Remove(Collider& collider) {
     collider.state_ = nullptr;
     Retire(colliders_, spareColliders_, state);
     contacts_.DeliverExits(*exits);
+}
+
+void PhysicsBodies::TriggerChanged(Collider& collider) {
+    const auto listed = [&](const Ref<Collider>& c) { return c.get() == &collider; };
+    if (std::find_if(flipped_.begin(), flipped_.end(), listed) == flipped_.end()) flipped_.emplace_back(&collider);
 }
 
 void PhysicsBodies::Add(Rigidbody& body) {
@@ -165,6 +172,10 @@ void PhysicsBodies::Detach(ColliderState& state, std::vector<Event>& exits) {
     }
     state.inWorld = false;
     state.object.reset();
+    if (state.watching) {
+        state.transform->Unwatch();
+        state.watching = false;
+    }
     if (BodyState* body = state.body) {
         if (state.part >= 0) {
             RemoveBodyObject(*body);  // its compound refers to this shape
@@ -265,6 +276,10 @@ void PhysicsBodies::Place(Collider& collider) {
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             object.setActivationState(ISLAND_SLEEPING);  // not refreshed every step
             state->inWorld = true;
+            // Its pose was read just now; from here on, its transform's changes are listed.
+            t->hasChanged = false;
+            t->Watch(moved_);
+            state->watching = true;
         }
     }
     contacts_.DeliverExits(exits);
@@ -441,17 +456,17 @@ void PhysicsBodies::Settle() {
 
 // ---- poses ----
 
-// One pass over the bodies reads each body's colliders too, while they are in cache; the pass over
-// the colliders then only reads those without a body.
+// Colliders whose isTrigger changed are taken in again; one pass over the bodies reads their fields
+// and transforms; static colliders are read only when their transforms changed.
 void PhysicsBodies::SyncFromTransforms() {
+    for (const Ref<Collider>& ref : flipped_) {
+        Collider* c = ref.get();
+        const ColliderState* state = c ? c->state_ : nullptr;
+        if (state && !state->failed && c->isTrigger != state->trigger) joining_.emplace_back(c);
+    }
+    flipped_.clear();
     for (auto& up : bodies_) {
         BodyState& body = *up;
-        for (ColliderState* c : body.parts) {
-            if (c->collider->isTrigger != c->trigger) joining_.emplace_back(c->collider);
-        }
-        for (ColliderState* c : body.triggers) {
-            if (c->collider->isTrigger != c->trigger) joining_.emplace_back(c->collider);
-        }
         if (!body.inWorld) continue;
         ApplyBodyFields(body);
         if (!body.inWorld) continue;
@@ -496,31 +511,35 @@ void PhysicsBodies::SyncFromTransforms() {
         for (ColliderState* trigger : body.triggers) check(trigger);
         body.velocityBefore = From(body.body->getLinearVelocity());
     }
-    for (auto& up : colliders_) {
-        ColliderState& state = *up;
-        if (state.failed || state.body) continue;
-        if (state.collider->isTrigger != state.trigger) {
-            joining_.emplace_back(state.collider);
-            continue;
-        }
-        if (!state.object || !state.inWorld) continue;
-        Transform* t = state.transform;
+    // Static colliders are read only when their transform changed.
+    Scratch<Transform*> moved;
+    moved->swap(moved_);
+    for (Transform* t : *moved) {
+        t->Unlist();
         if (!t->hasChanged) continue;
         t->hasChanged = false;
-        if (!SameScale(t->lossyScale(), state.scale)) {
-            joining_.emplace_back(state.collider);
-            continue;
+        for (const auto& component : t->gameObject()->components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider && collider->state_ && collider->state_->watching) MoveStatic(*collider->state_);
         }
-        const Vector3 p = t->position();
-        const Quaternion q = t->rotation();
-        if (!bullet::IsFinite(p) || !bullet::IsFinite(q)) {
-            joining_.emplace_back(state.collider);  // Place reports it and leaves it out
-            continue;
-        }
-        state.object->setWorldTransform(bullet::Pose(p, q) *
-                                        btTransform(btQuaternion::getIdentity(), To(state.shape.offset)));
-        world_.updateSingleAabb(state.object.get());
     }
+}
+
+void PhysicsBodies::MoveStatic(ColliderState& state) {
+    const Transform* t = state.transform;
+    if (!SameScale(t->lossyScale(), state.scale)) {
+        joining_.emplace_back(state.collider);
+        return;
+    }
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (!bullet::IsFinite(p) || !bullet::IsFinite(q)) {
+        joining_.emplace_back(state.collider);  // Place reports it and leaves it out
+        return;
+    }
+    state.object->setWorldTransform(bullet::Pose(p, q) *
+                                    btTransform(btQuaternion::getIdentity(), To(state.shape.offset)));
+    world_.updateSingleAabb(state.object.get());
 }
 
 void PhysicsBodies::SyncOnce() {

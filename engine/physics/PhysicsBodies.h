@@ -14,6 +14,7 @@ class DynamicsWorld;
 class Engine;
 class RayStepper;
 class Rigidbody;
+class Transform;
 struct BodyState;
 struct ColliderState;
 
@@ -34,7 +35,8 @@ public:
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
     void Reject(Rigidbody& body, const char* problem);
-    void Settle();  // adds what joined since, rebuilds changed bodies
+    void TriggerChanged(Collider& collider);  // taken in again at the next step if it differs
+    void Settle();                            // adds what joined since, rebuilds changed bodies
 
     // Poses
     void SyncFromTransforms();
@@ -56,6 +58,7 @@ private:
     void RemoveBodyObject(BodyState& body);
     void ApplyBodyFields(BodyState& body);
     void MoveBodyTriggers(BodyState& body);
+    void MoveStatic(ColliderState& state);
 
     Engine& engine_;
     DynamicsWorld& world_;
@@ -64,6 +67,8 @@ private:
     std::vector<std::unique_ptr<BodyState>> bodies_;  // joined bodies, in or out of the world
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<Ref<Collider>> joining_;
+    std::vector<Ref<Collider>> flipped_;  // isTrigger changed since the last sync
+    std::vector<Transform*> moved_;       // static colliders' transforms that changed since the last sync
     std::vector<BodyState*> rebuild_;
     // Shots come and go every step: their states reuse memory.
     std::vector<std::unique_ptr<BodyState>> spareBodies_;

@@ -80,6 +80,7 @@ void PhysicsSystem::Add(Collider& collider) { bodies_->Add(collider); }
 void PhysicsSystem::Remove(Collider& collider) { bodies_->Remove(collider); }
 void PhysicsSystem::Add(Rigidbody& body) { bodies_->Add(body); }
 void PhysicsSystem::Remove(Rigidbody& body) { bodies_->Remove(body); }
+void PhysicsSystem::TriggerChanged(Collider& collider) { bodies_->TriggerChanged(collider); }
 void PhysicsSystem::Reject(Rigidbody& body, const char* problem) { bodies_->Reject(body, problem); }
 BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
 

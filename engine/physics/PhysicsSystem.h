@@ -53,6 +53,7 @@ public:
     void Remove(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
+    void TriggerChanged(Collider& collider);  // its isTrigger was changed
     // Takes a body out after bad input, with one log line: "the <problem>; left out of ...".
     void Reject(Rigidbody& body, const char* problem);
     Vector3 Velocity(const Rigidbody& body) const;

@@ -9,6 +9,7 @@
 #include "engine/assets/HeightmapLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/TriggerFlagField.h"
 
 namespace engine {
 namespace {

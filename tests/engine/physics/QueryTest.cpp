@@ -85,6 +85,53 @@ TEST_F(QueryTest, ObjectsJustMadeOrMovedAreFoundInTheSameFrame) {
     EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::forward, 20));
 }
 
+// Still colliders moved by a script, directly or through a parent, or scaled: queries find them where
+// they are now, from the next frame or step, and no longer where they were.
+TEST_F(QueryTest, StillCollidersMovedOrScaledAreFoundWhereTheyAreNow) {
+    struct Case {
+        const char* what;
+        int colliders;       // on the moved object
+        bool throughParent;  // the parent, without a collider, moves
+        bool scaled;         // made three times wider instead of moved
+    };
+    const Case cases[] = {
+        {"moved", 1, false, false},
+        {"two on one object, moved", 2, false, false},
+        {"on a child of a moved object", 1, true, false},
+        {"scaled", 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = Object("Parent", Vector3::zero);
+        GameObject* crate = Box("Crate", Vector3(0, 0, 10), Vector3(2, 2, 2));
+        if (c.colliders > 1) crate->AddComponent<SphereCollider>()->radius = 0.5f;
+        crate->transform()->SetParent(parent->transform());
+        world.Step(5);  // settled among the still objects
+        const Vector3 was(0, 0, 10);
+        const Vector3 now = c.scaled ? Vector3(2.5f, 0, 10) : Vector3(30, 0, 10);
+        ASSERT_EQ(Physics::OverlapSphere(was, 0.1f).size(), static_cast<std::size_t>(c.colliders));
+        ASSERT_TRUE(Physics::OverlapSphere(now, 0.1f).empty());
+        if (c.scaled) {
+            crate->transform()->SetLocalScale(Vector3(3, 1, 1));
+        } else if (c.throughParent) {
+            parent->transform()->SetPosition(Vector3(30, 0, 0));
+        } else {
+            crate->transform()->SetPosition(now);
+        }
+        world.Step(1);
+        EXPECT_EQ(Physics::OverlapSphere(now, 0.1f).size(), c.scaled ? 1u : static_cast<std::size_t>(c.colliders));
+        if (!c.scaled) {
+            EXPECT_TRUE(Physics::OverlapSphere(was, 0.1f).empty());
+        }
+        const auto hit = Physics::Raycast(now + Vector3(0, 10, 0), Vector3::down, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject(), crate);
+        EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+        Object::Destroy(parent);
+        world.Step(1);
+    }
+}
+
 TEST_F(QueryTest, OverlapSphereFindsEveryTouchingColliderOnce) {
     Box("Near", Vector3(3, 0, 0), Vector3(2, 2, 2));
     Box("Ring", Vector3(0, 4, 0), Vector3(2, 2, 2), true);

@@ -31,6 +31,48 @@ TEST_F(TriggerTest, LeavingAndComingBackIntoTheFlightArea) {
     EXPECT_EQ(Log(jet).lines, (std::vector<std::string>{"Enter Bound", "Exit Bound", "Enter Bound"}));
 }
 
+// isTrigger changed while the scene runs, on a still collider or a body's, before a ball gets there.
+TEST_F(TriggerTest, AnIsTriggerChangedMidRunCountsFromTheNextStep) {
+    struct Case {
+        const char* what;
+        bool startsTrigger;
+        bool onBody;  // a kinematic body's collider
+        int flips;    // in one frame
+        bool endsTrigger;
+    };
+    const Case cases[] = {
+        {"a still solid made a trigger", false, false, 1, true},
+        {"a still trigger made solid", true, false, 1, false},
+        {"a body's solid made a trigger", false, true, 1, true},
+        {"a body's trigger made solid", true, true, 1, false},
+        {"a still solid flipped and back", false, false, 2, false},
+        {"a still trigger flipped and back", true, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* gate = Box("Gate", Vector3(0, 0, 5), Vector3(4, 4, 1), c.startsTrigger);
+        if (c.onBody) Body(gate)->isKinematic = true;
+        GameObject* ball = Ball("Ball", Vector3::zero, 0.5f);
+        Body(ball);
+        ball->AddComponent<Driver>()->velocity = Vector3(0, 0, 10);
+        world.Step(3);
+        ASSERT_TRUE(Log(ball).lines.empty());
+        auto* box = gate->GetComponent<BoxCollider>();
+        for (int i = 0; i < c.flips; ++i) box->isTrigger = !box->isTrigger;
+        world.Step(60);  // 0.2 m a step: at the gate after some 20 steps
+        if (c.endsTrigger) {
+            EXPECT_EQ(Log(ball).lines, (std::vector<std::string>{"Enter Gate", "Exit Gate"}));
+            EXPECT_GT(At(ball).z, 6.0f);
+        } else {
+            EXPECT_EQ(Log(ball).lines, (std::vector<std::string>{"Hit Gate"}));
+            EXPECT_LT(At(ball).z, 5.0f);
+        }
+        Object::Destroy(gate);
+        Object::Destroy(ball);
+        world.Step(1);
+    }
+}
+
 TEST_F(TriggerTest, StaticCollidersInsideAStaticTriggerAreNotReported) {
     GameObject* area = Box("Bound", Vector3::zero, Vector3(100, 100, 100), true);
     GameObject* tower = Box("Tower", Vector3(0, 0, 10), Vector3(5, 20, 5));
