@@ -21,6 +21,10 @@ Transform::~Transform() {
 void Transform::Watch(std::vector<Transform*>& list) {
     changeList_ = &list;
     ++watches_;
+    if (hasChanged && !listed_) {  // a change not yet read counts
+        listed_ = true;
+        list.push_back(this);
+    }
 }
 
 void Transform::Unwatch() {

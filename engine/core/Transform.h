@@ -73,8 +73,8 @@ public:
 
     // A list that hears of changes (the physics' list of still colliders that moved), so that its
     // owner reads only the transforms that changed: while watched, the first change since the owner
-    // last took this transform out of the list adds it. Watches are counted; a transform leaving
-    // takes itself out of the list.
+    // last took this transform out of the list adds it (hasChanged already set when the watch begins
+    // counts as one). Watches are counted; a transform leaving takes itself out of the list.
     void Watch(std::vector<Transform*>& list);
     void Unwatch();
     void Unlist();  // the owner took it out of the list

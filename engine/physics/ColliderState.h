@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/Quaternion.h"
@@ -25,10 +26,11 @@ struct ColliderState {
     BodyState* body = nullptr;
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own
     bool trigger = false;
-    bool inWorld = false;   // its own object is in the world
-    bool failed = false;    // bad fields: stays out until enabled again
-    bool watching = false;  // a static collider: its transform's changes are listed
-    int part = -1;          // index among the body's solid parts
+    bool inWorld = false;     // its own object is in the world
+    bool failed = false;      // bad fields: stays out until enabled again
+    bool watching = false;    // a static collider: its transform's changes are listed
+    std::uint64_t order = 0;  // its place among the colliders, oldest first
+    int part = -1;            // index among the body's solid parts
     Vector3 scale;
     ColliderShape shape;
     btTransform local;      // the shape's pose in the body's frame

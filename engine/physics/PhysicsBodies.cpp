@@ -222,6 +222,7 @@ void PhysicsBodies::Place(Collider& collider) {
         state = TakeSpare(colliders_, spareColliders_);
         state->collider = &collider;
         state->transform = collider.transform();
+        state->order = nextOrder_++;
         collider.state_ = state;
     } else {
         Detach(*state, exits);
@@ -288,8 +289,7 @@ void PhysicsBodies::Place(Collider& collider) {
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             object.setActivationState(ISLAND_SLEEPING);  // not refreshed every step
             state->inWorld = true;
-            // Its pose was read just now; from here on, its transform's changes are listed.
-            t->hasChanged = false;
+            // From here on its transform's changes are listed, one not yet read included.
             t->Watch(moved_);
             state->watching = true;
         }
@@ -525,17 +525,22 @@ void PhysicsBodies::SyncFromTransforms() {
         }
         body.velocityBefore = From(body.body->getLinearVelocity());
     }
-    // Static colliders are read only when their transform changed.
+    // Static colliders are read only when their transform changed, in the order they joined.
     Scratch<Transform*> moved;
     moved->swap(moved_);
+    Scratch<ColliderState*> statics;
     for (Transform* t : *moved) {
         t->Unlist();
         if (!t->hasChanged) continue;
-        t->hasChanged = false;
         for (const auto& component : t->gameObject()->components()) {
             auto* collider = dynamic_cast<Collider*>(component.get());
-            if (collider && collider->state_ && collider->state_->watching) MoveStatic(*collider->state_);
+            if (collider && collider->state_ && collider->state_->watching) statics->push_back(collider->state_);
         }
+    }
+    std::sort(statics->begin(), statics->end(), [](const auto* a, const auto* b) { return a->order < b->order; });
+    for (ColliderState* state : *statics) {
+        state->transform->hasChanged = false;
+        MoveStatic(*state);
     }
 }
 

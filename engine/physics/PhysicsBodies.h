@@ -69,6 +69,7 @@ private:
     std::vector<Ref<Collider>> joining_;
     std::vector<Ref<Collider>> flipped_;  // isTrigger changed since the last sync
     std::vector<Transform*> moved_;       // static colliders' transforms that changed since the last sync
+    std::uint64_t nextOrder_ = 0;
     std::vector<BodyState*> rebuild_;
     // Shots come and go every step: their states reuse memory.
     std::vector<std::unique_ptr<BodyState>> spareBodies_;
