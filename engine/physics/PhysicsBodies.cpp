@@ -58,14 +58,6 @@ void PoseInAncestor(const Transform* t, const Transform* ancestor, Vector3& posi
 
 const char* TypeNameOf(const Component& c) { return c.type().name().c_str(); }
 
-// The body's flags on its lists, read each step instead of the lists.
-void NoteParts(BodyState& body) {
-    body.hasTriggers = !body.triggers.empty();
-    body.partsElsewhere = false;
-    for (const ColliderState* c : body.parts) body.partsElsewhere |= c->transform != body.transform;
-    for (const ColliderState* c : body.triggers) body.partsElsewhere |= c->transform != body.transform;
-}
-
 // Takes a state out of a list into the spares, reset as new (a body's lists keep their storage).
 template <class S>
 void Retire(std::vector<std::unique_ptr<S>>& list, std::vector<std::unique_ptr<S>>& spares, const S* state) {
@@ -189,14 +181,12 @@ void PhysicsBodies::Detach(ColliderState& state, std::vector<Event>& exits) {
             RemoveBodyObject(*body);  // its compound refers to this shape
             body->parts.erase(body->parts.begin() + state.part);
             for (std::size_t i = 0; i < body->parts.size(); ++i) body->parts[i]->part = static_cast<int>(i);
-            NoteParts(*body);
             if (!body->queued) {
                 body->queued = true;
                 rebuild_.push_back(body);
             }
         } else {
             std::erase(body->triggers, &state);
-            NoteParts(*body);
         }
     }
     state.body = nullptr;
@@ -256,7 +246,6 @@ void PhysicsBodies::Place(Collider& collider) {
         if (!state->trigger) {
             state->part = static_cast<int>(body->parts.size());
             body->parts.push_back(state);
-            NoteParts(*body);
             RemoveBodyObject(*body);
             if (!body->queued) {
                 body->queued = true;
@@ -264,7 +253,6 @@ void PhysicsBodies::Place(Collider& collider) {
             }
         } else {
             body->triggers.push_back(state);
-            NoteParts(*body);
         }
     }
     if (!body || state->trigger) {
@@ -519,10 +507,8 @@ void PhysicsBodies::SyncFromTransforms() {
                 joining_.emplace_back(part->collider);
             }
         };
-        if (moved || body.partsElsewhere) {
-            for (ColliderState* part : body.parts) check(part);
-            for (ColliderState* trigger : body.triggers) check(trigger);
-        }
+        for (ColliderState* part : body.parts) check(part);
+        for (ColliderState* trigger : body.triggers) check(trigger);
         body.velocityBefore = From(body.body->getLinearVelocity());
     }
     // Static colliders are read only when their transform changed, in the order they joined.
@@ -573,7 +559,7 @@ void PhysicsBodies::SyncOnce() {
 }
 
 void PhysicsBodies::MoveBodyTriggers(BodyState& body) {
-    if (!body.body || !body.hasTriggers) return;
+    if (!body.body) return;
     for (ColliderState* trigger : body.triggers) {
         if (!trigger->inWorld) continue;
         trigger->object->setWorldTransform(body.body->getWorldTransform() * trigger->local);
@@ -593,7 +579,6 @@ void PhysicsBodies::WritePose(BodyState& body) {
     t->hasChanged = false;
     body.position = t->position();
     body.rotation = t->rotation();
-    if (!body.partsElsewhere) return;  // its colliders' flag is its own, cleared above
     for (ColliderState* part : body.parts) part->transform->hasChanged = false;
     for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
 }

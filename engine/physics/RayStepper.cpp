@@ -99,7 +99,7 @@ void RayStepper::Update(const std::vector<std::unique_ptr<BodyState>>& bodies, s
         if (!body.inWorld) continue;
         bool wanted = false;
         // A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
-        if (body.rayEligible && !body.hasTriggers && body.contactStep + 1 < step) {
+        if (body.rayEligible && body.triggers.empty() && body.contactStep + 1 < step) {
             const btScalar motion = body.body->getLinearVelocity().length() * seconds;
             const btScalar diameter = 2 * body.rayRadius;
             wanted = motion >= (body.rayStepped ? diameter * 0.5f : diameter);
