@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr std::int64_t kForgetAfterFrames = 300;
+constexpr int kFlushTriangles = 16000;
 
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -463,6 +464,7 @@ void GLRenderer::DrawScene(const DrawList3D& list) {
         Stream(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances.data(),
                instances.size() * sizeof(Instance3D));
         const ShaderProgram* current = nullptr;
+        int sinceFlush = 0;
         for (const MeshBatch3D& batch : list.batches()) {
             const bool ground = batch.mesh->groundCell.x != 0;
             ShaderProgram& program = ground ? ground_ : lit_;
@@ -485,6 +487,13 @@ void GLRenderer::DrawScene(const DrawList3D& list) {
                                     Offset(base + offsetof(Instance3D, tint)));
             const auto count = static_cast<GLsizei>(batch.instanceCount);
             gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            // A software GL bins the triangles on this thread and rasterizes them on its own at a flush:
+            // flushing every few thousand lets its threads draw while the rest is sent.
+            sinceFlush += m.indexCount / 3 * count;
+            if (sinceFlush >= kFlushTriangles) {
+                gl::Flush();
+                sinceFlush = 0;
+            }
             ++stats_.drawCalls;
             stats_.instances += count;
             stats_.triangles += m.indexCount / 3 * count;
