@@ -60,6 +60,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     std::string screenshot;
     bool frameTimes = false;
     int samples = -1;  // the render system's default: by the GL
+    bool noVsync = false;
     bool bot = false;
     bool verbose = false;
     cli.add_flag("--headless", headless, "Run without a window, stepping frames at 1/60 s");
@@ -77,6 +78,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
     cli.add_option("--msaa", samples,
                    "Multisampling: samples per pixel, 0 off (default 4 on a GPU, off on a software GL)")
         ->check(CLI::Range(0, 16));
+    cli.add_flag("--no-vsync", noVsync, "Draw frames as fast as they come: no vsync, no pacing (to time frames)");
     cli.add_flag("--frame-times", frameTimes, "Log the frame time, renderer time and draw calls each second");
     cli.add_flag("--bot", bot,
                  "A bot plays: from the menu it picks and flies the next level, again and again; from a --scene "
@@ -147,6 +149,7 @@ int AppMain(int argc, char** argv, void (*registerGameTypes)()) {
         options.fullscreen = fullscreen;
         options.frameTimes = frameTimes;
         options.samples = samples;
+        options.vsync = !noVsync;
         runtime.reset();
         runtime.emplace(options);
     };

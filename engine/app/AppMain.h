@@ -22,7 +22,7 @@ inline void SetBotHooks(const BotHooks& hooks) { CurrentBotHooks() = hooks; }
 // The game's entry point: parses the command line, sets up the engine's services, loads the first
 // scene and runs the frame loop. registerGameTypes describes the game's components.
 //   contrail [--headless] [--scene NAME] [--seconds S] [--seed N] [--content DIR] [--prefs FILE]
-//            [--width W] [--height H] [--fullscreen] [--screenshot FILE] [--frame-times] [--bot]
+//            [--width W] [--height H] [--fullscreen] [--screenshot FILE] [--no-vsync] [--frame-times] [--bot]
 // With --bot a pilot flies every level the run loads. Started at the menu the bot picks, launches and
 // flies one level after another until --seconds have passed; started in a level, a headless run ends
 // when the level hands back to build position 0. Either prints the bot's summary.

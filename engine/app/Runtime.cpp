@@ -61,6 +61,7 @@ Runtime::Runtime(const Options& options) {
         render.fullscreen = options.fullscreen;
         render.frameTimes = options.frameTimes;
         render.samples = options.samples;
+        render.vsync = options.vsync;
         render_ = std::make_unique<RenderSystem>(render);
         engine_->AddSystem(render_.get());
     } catch (...) {

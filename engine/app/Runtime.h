@@ -46,7 +46,8 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool frameTimes = false;
-        int samples = -1;  // multisampling of drawn frames; 0 off; -1: 4 on a GPU, off on a software GL
+        int samples = -1;   // multisampling of drawn frames; 0 off; -1: 4 on a GPU, off on a software GL
+        bool vsync = true;  // a window's frames paced by the display (or, where it can't, by the refresh period)
     };
 
     explicit Runtime(const Options& options);  // throws LoadError when the build list is broken

@@ -20,6 +20,7 @@ void DrawList3D::Clear() {
 void DrawList3D::AddInstance(const Mesh& mesh, const Matrix4x4& model, Color32 tint) {
     Item item;
     item.meshId = mesh.id();
+    item.ground = mesh.groundCell.x != 0;
     item.mesh = &mesh;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) item.instance.rows[row * 4 + column] = model(row, column);
@@ -29,7 +30,9 @@ void DrawList3D::AddInstance(const Mesh& mesh, const Matrix4x4& model, Color32 t
 }
 
 void DrawList3D::SortInstances() {
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.meshId < b.meshId; });
+    // The ground first, in its own shader; then the other meshes.
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return a.ground != b.ground ? a.ground : a.meshId < b.meshId; });
     instances_.clear();
     batches_.clear();
     for (const Item& item : items_) {

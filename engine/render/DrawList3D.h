@@ -21,7 +21,8 @@ struct Instance3D {
     Color32 tint;
 };
 
-// Renderers sharing one mesh: a run of the sorted instances, drawn as one instanced draw.
+// Renderers sharing one mesh: a run of the sorted instances, drawn as one instanced draw. The ground's
+// batches come first.
 struct MeshBatch3D {
     const Mesh* mesh = nullptr;
     std::uint32_t firstInstance = 0;
@@ -80,6 +81,7 @@ public:
 private:
     struct Item {
         std::uint64_t meshId;
+        bool ground;
         const Mesh* mesh;
         Instance3D instance;
     };

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr std::int64_t kForgetAfterFrames = 300;
+constexpr int kFlushTriangles = 16000;
 
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -58,6 +59,58 @@ in float vFog;
 uniform vec3 uFogColor;
 out vec4 oColor;
 void main() { oColor = vec4(mix(vColor, uFogColor, vFog), 1.0); }
+)";
+
+// The ground: lit as the lit shader's faces (it glows nowhere); its cells across x and z and the fog
+// go to the pixels in one interpolant.
+const char* kGroundVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aTint;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform vec2 uCell;
+flat out vec3 vColor;
+out vec3 vCellsFog;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    vec3 n = aNormal / vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2));
+    vec3 normal = normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
+    vColor = aColor.rgb * aTint.rgb * (uAmbient + uLightColor * max(dot(normal, uLightDirection), 0.0));
+    float fog = uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vCellsFog = vec3(aPosition.xz / uCell, fog);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// A faint checker of cells, each split along its diagonal (a shade darker on one side), drawn by the
+// pixel so that it does not change with the faces' detail; where cells shrink under a few pixels it
+// fades to its mean, which would otherwise shimmer.
+const char* kGroundFragment = R"(
+flat in vec3 vColor;
+in vec3 vCellsFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+    vec2 cell = floor(vCellsFog.xy);
+    vec2 within = vCellsFog.xy - cell;
+    float shade = (mod(cell.x + cell.y, 2.0) >= 1.0 ? 0.96 : 1.0) * (within.y > within.x ? 0.98 : 1.0);
+    vec2 across = fwidth(vCellsFog.xy);
+    shade = mix(shade, 0.9702, clamp(max(across.x, across.y) * 4.0 - 1.0, 0.0, 1.0));
+    oColor = vec4(mix(vColor * shade, uFogColor, vCellsFog.z), 1.0);
+}
 )";
 
 const char* kWaterVertex = R"(
@@ -287,6 +340,7 @@ bool GLRenderer::BuildPrograms(bool embedded) {
         const char* name;
     };
     const Pair pairs[] = {{&lit_, kLitVertex, kLitFragment, "lit"},
+                          {&ground_, kGroundVertex, kGroundFragment, "ground"},
                           {&water_, kWaterVertex, kWaterFragment, "water"},
                           {&sky_, kSkyVertex, kSkyFragment, "sky"},
                           {&billboard_, kBillboardVertex, kBillboardFragment, "billboard"},
@@ -298,6 +352,7 @@ bool GLRenderer::BuildPrograms(bool embedded) {
             return false;
         }
     }
+    groundCell_ = ground_.Uniform("uCell");
     return true;
 }
 
@@ -406,13 +461,21 @@ void GLRenderer::DrawScene(const DrawList3D& list) {
     gl::Disable(GL_BLEND);
     const std::vector<Instance3D>& instances = list.instances();
     if (!instances.empty()) {
-        lit_.Use();
-        gl::UniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.data());
-        SetLightUniforms(lit_, view);
-        gl::Uniform1f(lit_.Uniform("uEmission"), view.environment.emissionStrength);
         Stream(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances.data(),
                instances.size() * sizeof(Instance3D));
+        const ShaderProgram* current = nullptr;
+        int sinceFlush = 0;
         for (const MeshBatch3D& batch : list.batches()) {
+            const bool ground = batch.mesh->groundCell.x != 0;
+            ShaderProgram& program = ground ? ground_ : lit_;
+            if (&program != current) {
+                current = &program;
+                program.Use();
+                gl::UniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.data());
+                SetLightUniforms(program, view);
+                if (!ground) gl::Uniform1f(lit_.Uniform("uEmission"), view.environment.emissionStrength);
+            }
+            if (ground) gl::Uniform2f(groundCell_, batch.mesh->groundCell.x, batch.mesh->groundCell.y);
             GpuMesh& m = Upload(*batch.mesh, true);
             gl::BindVertexArray(m.vao);
             gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -424,6 +487,13 @@ void GLRenderer::DrawScene(const DrawList3D& list) {
                                     Offset(base + offsetof(Instance3D, tint)));
             const auto count = static_cast<GLsizei>(batch.instanceCount);
             gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            // A software GL bins the triangles on this thread and rasterizes them on its own at a flush:
+            // flushing every few thousand lets its threads draw while the rest is sent.
+            sinceFlush += m.indexCount / 3 * count;
+            if (sinceFlush >= kFlushTriangles) {
+                gl::Flush();
+                sinceFlush = 0;
+            }
             ++stats_.drawCalls;
             stats_.instances += count;
             stats_.triangles += m.indexCount / 3 * count;

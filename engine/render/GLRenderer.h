@@ -67,7 +67,8 @@ private:
     void EnsureQuadIndices(std::size_t quads);
 
     std::string error_;
-    ShaderProgram lit_, water_, sky_, billboard_, overlay_;
+    ShaderProgram lit_, ground_, water_, sky_, billboard_, overlay_;
+    int groundCell_ = -1;  // the ground shader's uCell
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;  // by serial, as meshes are by id
     std::vector<std::uint8_t> readback_;

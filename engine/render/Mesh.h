@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Color32.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -40,6 +41,10 @@ public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // front faces wind clockwise as seen from outside
     std::string name;
+    // Ground: the size of its cells along x and z in the mesh's space, whose faint checker (each cell
+    // split along its diagonal) the ground's shader draws by the pixel, whatever the faces' detail.
+    // Zero for every other mesh.
+    Vector2 groundCell;
 
 private:
     std::uint64_t id_;

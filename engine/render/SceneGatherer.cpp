@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WaterRenderer.h"
 
@@ -46,7 +47,9 @@ void SceneGatherer::GatherRenderers(const Camera& camera, MeshLibrary& library, 
     // A sphere is outside a side plane when its centre lies beyond it by more than its radius,
     // measured across the slanted plane.
     const float growH = std::sqrt(1 + tanH * tanH), growV = std::sqrt(1 + tanV * tanV);
-    const Vector3 eye = camera.transform()->position();
+    Renderer::PieceView pieceView;
+    pieceView.eye = camera.transform()->position();
+    pieceView.pixelsPerMetre = static_cast<float>(Screen::height()) / (2 * tanV);
     Scratch<const Mesh*> pieces;
     for (Renderer* renderer : Renderer::Enabled()) {
         const Transform* t = renderer->transform();
@@ -63,7 +66,7 @@ void SceneGatherer::GatherRenderers(const Camera& camera, MeshLibrary& library, 
             list.AddInstance(*mesh, model, renderer->color);
         };
         pieces->clear();
-        if (renderer->ResolvePieces(eye, *pieces)) {
+        if (renderer->ResolvePieces(pieceView, *pieces)) {
             for (const Mesh* piece : *pieces) add(piece);
         } else {
             add(renderer->ResolveMesh(library));

@@ -117,9 +117,61 @@ TEST(Meshes, TerrainFacesEndOnAVertexOfTheirOwnWithTheirNormal) {
     }
 }
 
-// A 65-sample ground is four chunks of 32 x 32 cells: near the eye each is the whole mesh's faces of
-// its square plus a skirt; far away a chunk thins to half and then a quarter of the faces, and
-// every piece still spans its square, edge to edge.
+// Pieces of a ground: the chunks' faces, two a cell at their detail, and the skirts, two faces along
+// each segment of one edge.
+struct Pieces {
+    std::vector<std::size_t> bodies, skirts;  // triangles of each
+};
+
+Pieces Resolve(TerrainRenderer& terrain, const Vector3& eye, float pixelsPerMetre) {
+    std::vector<const Mesh*> meshes;
+    EXPECT_TRUE(terrain.ResolvePieces({eye, pixelsPerMetre}, meshes));
+    Pieces pieces;
+    for (const Mesh* mesh : meshes) {
+        float lowX = 1e9f, highX = -1e9f, lowZ = 1e9f, highZ = -1e9f;
+        for (const MeshVertex& v : mesh->vertices) {
+            lowX = std::min(lowX, v.position.x);
+            highX = std::max(highX, v.position.x);
+            lowZ = std::min(lowZ, v.position.z);
+            highZ = std::max(highZ, v.position.z);
+        }
+        // A chunk's faces span its square; a skirt lies along one edge.
+        const bool body = highX - lowX > 1 && highZ - lowZ > 1;
+        (body ? pieces.bodies : pieces.skirts).push_back(mesh->triangleCount());
+    }
+    return pieces;
+}
+
+// The detail a chunk is drawn at: coarser while its faces stay within kFacePixels on screen, or, near
+// the eye, while the coarser faces stray from the full-detail ground by under kStrayPixels; a smaller
+// screen coarsens sooner.
+TEST(Meshes, TerrainChunksTakeTheCoarsestDetailTheirFacesShowWithin) {
+    struct Case {
+        float distance, cell;
+        float stray[TerrainRenderer::kDetails];
+        float pixelsPerMetre;
+        int detail;
+    };
+    const Case cases[] = {
+        {100, 10, {0, 5, 10, 20}, 623, 0},       // rough and near: every face
+        {1300, 10, {0, 50, 50, 50}, 623, 1},     // faces of two cells are 9.6 pixels there
+        {2600, 10, {0, 50, 50, 50}, 623, 2},     // of four cells, 9.6
+        {5000, 10, {0, 50, 50, 50}, 623, 3},     // of eight, 10.0
+        {1100, 10, {0, 50, 50, 50}, 623, 0},     // two cells would be 11.3 pixels
+        {1100, 10, {0, 50, 50, 50}, 520, 1},     // on a screen of 600 lines, 9.5
+        {50, 10, {0, 0, 0, 0}, 623, 3},          // flat: the coarsest faces lie on the ground
+        {100, 10, {0, 0.05f, 0.2f, 1}, 623, 1},  // half detail strays 0.3 pixels, a quarter 1.2
+        {100, 10, {0, 5, 10, 20}, 0, 0},         // no view size: every face
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TerrainRenderer::DetailFor(c.distance, c.cell, c.stray, c.pixelsPerMetre), c.detail)
+            << "at " << c.distance << " m, " << c.pixelsPerMetre << " pixels a metre at one metre";
+    }
+}
+
+// A rough 65-sample ground is four chunks of 32 x 32 cells: near the eye each is every face of its
+// square; far away the faces grow to two, four and eight cells. All at one detail, the chunks meet
+// sample for sample and only the ground's border has skirts.
 TEST(Meshes, TerrainIsDrawnInChunksThatThinOutWithDistance) {
     TestWorld world;
     auto* terrain = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
@@ -134,22 +186,34 @@ TEST(Meshes, TerrainIsDrawnInChunksThatThinOutWithDistance) {
         Vector3 eye;
         std::size_t segments;  // along a chunk's side
     };
-    const Case cases[] = {{{320, 100, 320}, 32}, {{320, 100, 2600}, 16}, {{320, 100, 6000}, 8}};
+    const Case cases[] = {{{320, 100, 320}, 32}, {{320, 100, 2140}, 16}, {{320, 100, 3640}, 8}, {{320, 100, 6640}, 4}};
     for (const Case& c : cases) {
-        std::vector<const Mesh*> pieces;
-        ASSERT_TRUE(terrain->ResolvePieces(c.eye, pieces));
-        ASSERT_EQ(pieces.size(), 4u);
-        for (const Mesh* piece : pieces) {
-            // Two faces a cell, and a skirt of two faces along each segment of the four edges.
-            EXPECT_EQ(piece->triangleCount(), 2 * c.segments * c.segments + 8 * c.segments);
-            float lowX = 1e9f, highX = -1e9f;
-            for (const MeshVertex& v : piece->vertices) {
-                lowX = std::min(lowX, v.position.x);
-                highX = std::max(highX, v.position.x);
-            }
-            EXPECT_FLOAT_EQ(highX - lowX, 320);
-        }
+        const Pieces pieces = Resolve(*terrain, c.eye, 623.0f);
+        ASSERT_EQ(pieces.bodies.size(), 4u);
+        for (std::size_t body : pieces.bodies) EXPECT_EQ(body, 2 * c.segments * c.segments) << c.segments;
+        ASSERT_EQ(pieces.skirts.size(), 8u) << c.segments;
+        for (std::size_t skirt : pieces.skirts) EXPECT_EQ(skirt, 2 * c.segments) << c.segments;
     }
+}
+
+// Half the ground flat, half rough: beside the eye the flat chunks are drawn in their coarsest faces,
+// which lie on the ground, and the rough ones in every face; skirts hang where the two meet.
+TEST(Meshes, FlatGroundIsDrawnCoarseBesideTheEyeAndSkirtsHangWhereDetailsMeet) {
+    TestWorld world;
+    auto* terrain = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
+    terrain->resolution = 65;
+    terrain->size = Vector3(640, 50, 640);
+    terrain->heights.assign(65 * 65, 0.3f);
+    for (int z = 0; z < 65; ++z) {
+        for (int x = 33; x < 65; ++x)
+            terrain->heights[static_cast<std::size_t>(z * 65 + x)] = static_cast<float>((x * 3 + z) % 7) / 7.0f;
+    }
+    const Pieces pieces = Resolve(*terrain, Vector3(320, 60, 320), 623.0f);
+    std::vector<std::size_t> bodies = pieces.bodies;
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(bodies, (std::vector<std::size_t>{2 * 4 * 4, 2 * 4 * 4, 2 * 32 * 32, 2 * 32 * 32}));
+    // Two border edges a chunk, and the edge each shares with a chunk at the other detail.
+    EXPECT_EQ(pieces.skirts.size(), 12u);
 }
 
 }  // namespace

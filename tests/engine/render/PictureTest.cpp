@@ -3,6 +3,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TerrainRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace render_test {
@@ -118,6 +119,35 @@ TEST_F(Picture, AmbientLightScalesTheColourAndTheSunLightsOnlyFacesTurnedToIt) {
     const Color32 unlit = At(Frame(), at);
     EXPECT_NEAR(lit.r, 204, 2);
     EXPECT_NEAR(unlit.r, 51, 2);
+}
+
+// Flat ground is drawn in its coarsest faces, eight cells across, and still shows the faint checker of
+// its cells, each a shade darker across its diagonal: the shader draws them by the pixel.
+TEST_F(Picture, FlatGroundInItsCoarsestFacesKeepsTheCheckerOfItsCells) {
+    auto* ground = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
+    ground->resolution = 33;
+    ground->size = Vector3(32, 10, 32);  // one chunk of cells a metre across
+    ground->bands = {{1.0f, Color::white}};
+    camera_->transform()->SetPosition(Vector3(16, 8, 16));
+    camera_->transform()->SetEulerAngles(Vector3(90, 0, 0));  // looking down
+    const RgbImage image = Frame();
+    // Four faces along a side, two a face, and four border skirts of eight faces.
+    EXPECT_EQ(world_.render().lastFrame().triangles, 4 * 4 * 2 + 4 * 4 * 2);
+    struct Case {
+        Vector3 point;
+        int value;  // 255 times the shade
+    };
+    const Case cases[] = {
+        {{16.7f, 0, 16.3f}, 255},  // cell (16, 16), below its diagonal
+        {{16.3f, 0, 16.7f}, 250},  // the same cell above it: 0.98
+        {{17.7f, 0, 16.3f}, 245},  // cell (17, 16): 0.96
+        {{17.3f, 0, 16.7f}, 240},  // 0.96 x 0.98
+        {{14.7f, 0, 17.3f}, 245},  // cell (14, 17)
+    };
+    for (const Case& c : cases) {
+        const Color32 pixel = At(image, camera_->WorldToScreenPoint(c.point));
+        EXPECT_NEAR(pixel.g, c.value, 2) << c.point.x << ", " << c.point.z;
+    }
 }
 
 TEST_F(Picture, FogTurnsFarThingsToTheFogColourAndLeavesNearOnesAlone) {
