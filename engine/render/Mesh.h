@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     void Clear();
     void RecalculateBounds();
     void MarkChanged() { ++revision_; }
+    void CopyBounds(const Mesh& from) {
+        boundsCentre_ = from.boundsCentre_;
+        boundsRadius_ = from.boundsRadius_;
+    }
 
     // Queries
     std::uint64_t id() const { return id_; }  // unique for the run, never reused
@@ -37,6 +42,10 @@ public:
     const Vector3& boundsCentre() const { return boundsCentre_; }
     float boundsRadius() const { return boundsRadius_; }
     std::size_t triangleCount() const { return indices.size() / 3; }
+    // The mesh to draw when its bounding sphere shows this many pixels in radius: far when it has one
+    // and the sphere is smaller than kFarBelowPixels, where fewer facets on its curves don't show.
+    const Mesh& ForScreenRadius(float pixels) const { return far && pixels < kFarBelowPixels ? *far : *this; }
+    static constexpr float kFarBelowPixels = 12;
 
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // front faces wind clockwise as seen from outside
@@ -45,6 +54,9 @@ public:
     // split along its diagonal) the ground's shader draws by the pixel, whatever the faces' detail.
     // Zero for every other mesh.
     Vector2 groundCell;
+    // The same shape with fewer segments on its curves and this mesh's bounds; null for meshes
+    // without curves (boxes lose nothing far away).
+    std::shared_ptr<const Mesh> far;
 
 private:
     std::uint64_t id_;

@@ -10,14 +10,25 @@ bool MeshBuilder::IsShape(std::string_view shape) {
            shape == "plane";
 }
 
+bool MeshBuilder::IsCurved(std::string_view shape) {
+    return shape == "sphere" || shape == "cylinder" || shape == "cone";
+}
+
 bool MeshBuilder::AddShape(std::string_view shape) {
-    if (shape == "box") AddBox();
-    else if (shape == "sphere") AddSphere();
-    else if (shape == "cylinder") AddCylinder();
-    else if (shape == "cone") AddCone();
-    else if (shape == "wedge") AddWedge();
-    else if (shape == "plane") AddPlane();
-    else return false;
+    if (shape == "box")
+        AddBox();
+    else if (shape == "sphere")
+        AddSphere(segments_, rings_);
+    else if (shape == "cylinder")
+        AddCylinder(segments_);
+    else if (shape == "cone")
+        AddCone(segments_);
+    else if (shape == "wedge")
+        AddWedge();
+    else if (shape == "plane")
+        AddPlane();
+    else
+        return false;
     return true;
 }
 

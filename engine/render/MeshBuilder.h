@@ -19,13 +19,18 @@ public:
     // State for what is added next
     void SetTransform(const Matrix4x4& transform) { transform_ = transform; }
     void SetColor(Color32 color) { color_ = color; }  // alpha is emission
+    // Segments and rings of the curved shapes AddShape makes
+    void SetCurveDetail(int segments, int rings) {
+        segments_ = segments;
+        rings_ = rings;
+    }
 
     // Shapes; false for an unknown shape name (nothing added).
     bool AddShape(std::string_view shape);
     void AddBox();
-    void AddSphere(int segments = 12, int rings = 8);
-    void AddCylinder(int segments = 12);
-    void AddCone(int segments = 12);
+    void AddSphere(int segments = kNearSegments, int rings = kNearRings);
+    void AddCylinder(int segments = kNearSegments);
+    void AddCone(int segments = kNearSegments);
     void AddWedge();
     void AddPlane();
 
@@ -36,11 +41,18 @@ public:
     void AddWorldTriangle(Vector3 a, Vector3 b, Vector3 c, const Vector3& outward, Color32 color);
 
     static bool IsShape(std::string_view shape);
+    static bool IsCurved(std::string_view shape);  // sphere, cylinder, cone: their detail can be set
+
+    // Curve detail of meshes seen close, and of their far versions (Mesh::far)
+    static constexpr int kNearSegments = 12, kNearRings = 8;
+    static constexpr int kFarSegments = 6, kFarRings = 4;
 
 private:
     Mesh& mesh_;
     Matrix4x4 transform_;
     Color32 color_ = Color32(255, 255, 255, 0);
+    int segments_ = kNearSegments;
+    int rings_ = kNearRings;
 };
 
 }  // namespace engine

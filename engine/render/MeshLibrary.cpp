@@ -1,5 +1,7 @@
 #include "engine/render/MeshLibrary.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Describe.h"
 #include "engine/core/LoadError.h"
@@ -35,15 +37,29 @@ const std::shared_ptr<const Mesh>& MeshLibrary::Missing() {
 }
 
 std::string MeshLibrary::BuildParts(const std::vector<MeshPart>& parts, Mesh& mesh) {
-    MeshBuilder builder(mesh);
-    std::string unknown;
-    for (const MeshPart& part : parts) {
-        builder.SetTransform(Matrix4x4::TRS(part.position, part.rotation, part.scale));
-        builder.SetColor(PartColor(part));
-        if (!builder.AddShape(part.shape) && unknown.empty()) unknown = part.shape;
-    }
+    auto add = [&](Mesh& into, int segments, int rings) {
+        MeshBuilder builder(into);
+        builder.SetCurveDetail(segments, rings);
+        std::string unknown;
+        for (const MeshPart& part : parts) {
+            builder.SetTransform(Matrix4x4::TRS(part.position, part.rotation, part.scale));
+            builder.SetColor(PartColor(part));
+            if (!builder.AddShape(part.shape) && unknown.empty()) unknown = part.shape;
+        }
+        return unknown;
+    };
+    const std::string unknown = add(mesh, MeshBuilder::kNearSegments, MeshBuilder::kNearRings);
     mesh.RecalculateBounds();
     mesh.MarkChanged();
+    const bool curved =
+        std::any_of(parts.begin(), parts.end(), [](const MeshPart& p) { return MeshBuilder::IsCurved(p.shape); });
+    if (curved && unknown.empty()) {
+        auto far = std::make_shared<Mesh>();
+        far->name = mesh.name + " far";
+        add(*far, MeshBuilder::kFarSegments, MeshBuilder::kFarRings);
+        far->CopyBounds(mesh);
+        mesh.far = std::move(far);
+    }
     return unknown;
 }
 

@@ -79,6 +79,15 @@ std::shared_ptr<const Mesh> ResourceLoader<const Mesh>::Builtin(std::string_view
     MeshBuilder builder(*built);
     builder.AddShape(name);
     built->RecalculateBounds();
+    if (MeshBuilder::IsCurved(name)) {
+        auto far = std::make_shared<Mesh>();
+        far->name = built->name + " far";
+        MeshBuilder farBuilder(*far);
+        farBuilder.SetCurveDetail(MeshBuilder::kFarSegments, MeshBuilder::kFarRings);
+        farBuilder.AddShape(name);
+        far->CopyBounds(*built);
+        built->far = std::move(far);
+    }
     return built;
 }
 

@@ -63,7 +63,10 @@ void SceneGatherer::GatherRenderers(const Camera& camera, MeshLibrary& library, 
             const Vector3 v = view.MultiplyPoint3x4(centre);
             if (v.z + radius < camera.nearClipPlane || v.z - radius > camera.farClipPlane) return;
             if (std::abs(v.x) - v.z * tanH > radius * growH || std::abs(v.y) - v.z * tanV > radius * growV) return;
-            list.AddInstance(*mesh, model, renderer->color);
+            // Its size on screen picks the near or far version; a sphere around the eye shows large.
+            const float distance = v.magnitude();
+            const float pixels = distance > radius ? radius * pieceView.pixelsPerMetre / distance : Mathf::Infinity;
+            list.AddInstance(mesh->ForScreenRadius(pixels), model, renderer->color);
         };
         pieces->clear();
         if (renderer->ResolvePieces(pieceView, *pieces)) {

@@ -69,6 +69,49 @@ TEST(Meshes, EqualPartListsShareOneMeshAndMeshFilesLoadFromContent) {
     EXPECT_EQ(world.log().Count("Mesh 'meshes/nowhere.json'"), 1);
 }
 
+// Curved meshes have a far version with fewer facets and the same bounds, so it is culled alike;
+// meshes of boxes and wedges have none.
+TEST(Meshes, CurvedMeshesHaveAFarVersionWithFewerTrianglesAndTheSameBounds) {
+    TestWorld world;
+    ResourceCache cache(ContentPaths(world.temp().path()));
+    MeshLibrary library;
+    MeshPart trunk;
+    trunk.shape = "cylinder";
+    trunk.scale = Vector3(0.4f, 3, 0.4f);
+    MeshPart crown;
+    crown.shape = "sphere";
+    crown.position = Vector3(0, 3, 0);
+    crown.scale = Vector3(3, 3, 3);
+    MeshPart wall;
+    wall.scale = Vector3(4, 2, 1);
+    struct Case {
+        const char* what;
+        std::shared_ptr<const Mesh> mesh;
+        bool hasFar;
+    };
+    const Case cases[] = {
+        {"sphere", cache.Load<const Mesh>("sphere"), true},  {"cylinder", cache.Load<const Mesh>("cylinder"), true},
+        {"cone", cache.Load<const Mesh>("cone"), true},      {"box", cache.Load<const Mesh>("box"), false},
+        {"wedge", cache.Load<const Mesh>("wedge"), false},   {"tree of parts", library.Composite({trunk, crown}), true},
+        {"wall of parts", library.Composite({wall}), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.mesh->far != nullptr, c.hasFar) << c.what;
+        if (!c.hasFar) continue;
+        const Mesh& far = *c.mesh->far;
+        EXPECT_LT(far.triangleCount() * 2, c.mesh->triangleCount() + 1) << c.what;
+        EXPECT_GT(far.triangleCount(), 0u) << c.what;
+        EXPECT_EQ(far.boundsCentre(), c.mesh->boundsCentre()) << c.what;
+        EXPECT_EQ(far.boundsRadius(), c.mesh->boundsRadius()) << c.what;
+        EXPECT_EQ(far.far, nullptr) << c.what;
+        // Every far vertex lies within the near mesh's sphere: the far shape is not larger.
+        for (const MeshVertex& v : far.vertices)
+            EXPECT_LE((v.position - c.mesh->boundsCentre()).magnitude(), c.mesh->boundsRadius() + 1e-4f) << c.what;
+    }
+    EXPECT_EQ(cache.Load<const Mesh>("sphere")->triangleCount(), 12u * 14u);
+    EXPECT_EQ(cache.Load<const Mesh>("sphere")->far->triangleCount(), 6u * 6u);
+}
+
 TEST(Meshes, TerrainFollowsTheHeightfieldAndColoursFacesByHeightBand) {
     TestWorld world;
     MeshLibrary library;

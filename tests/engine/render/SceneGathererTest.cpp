@@ -102,6 +102,32 @@ TEST_F(Gather, LeavesOutDisabledRenderersAndInactiveObjectsAndGroupsTheRestByMes
     EXPECT_EQ(next, 6u);
 }
 
+TEST_F(Gather, DrawsCurvedMeshesThatShowSmallWithTheirFarVersion) {
+    // 360 pixels per metre at a metre: a unit sphere (radius 0.5) shows 180 / distance pixels in
+    // radius, so it turns far beyond 15 metres; four times larger, beyond 60.
+    struct Case {
+        const char* mesh;
+        float distance;
+        float scale;
+        bool far;
+    };
+    const Case cases[] = {
+        {"sphere", 10, 1, false}, {"sphere", 14.5f, 1, false}, {"sphere", 15.5f, 1, true},
+        {"sphere", 90, 1, true},  {"sphere", 40, 4, false},    {"sphere", 70, 4, true},
+        {"cone", 50, 1, true},    {"box", 90, 1, false},       {"sphere", 0.2f, 1, false},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer* renderer = Box(Vector3(0, 0, c.distance), c.mesh, Vector3::one * c.scale);
+        const Mesh& near = *renderer->ResolveMesh(world_.render().meshes());
+        const DrawList3D& list = Run();
+        ASSERT_EQ(list.batches().size(), 1u) << c.mesh << " at " << c.distance;
+        const Mesh* expected = c.far ? near.far.get() : &near;
+        ASSERT_NE(expected, nullptr) << c.mesh;
+        EXPECT_EQ(list.batches()[0].mesh, expected) << c.mesh << " at " << c.distance << " scaled " << c.scale;
+        Object::DestroyImmediate(renderer->gameObject());
+    }
+}
+
 TEST_F(Gather, ReadsTheSunAndTheSettingsIntoTheView) {
     camera_->clearFlags = CameraClearFlags::SolidColor;
     camera_->backgroundColor = Color(0.1f, 0.2f, 0.3f);
