@@ -15,7 +15,9 @@ namespace {
 constexpr std::int64_t kForgetAfterFrames = 300;
 constexpr int kFlushTriangles = 16000;
 
-const char* kLitVertex = R"(
+// What the lit and the ground shaders share: a mesh vertex, its instance's rows and tint, the light, and
+// the fog by the vertex (across a face the distance hardly bends; the pixels only blend it in).
+const char* kInstancedVertexPrelude = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -28,27 +30,36 @@ uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uEmission;
 uniform vec3 uFog;
+vec3 InstanceWorld() {
+    vec4 p = vec4(aPosition, 1.0);
+    return vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+}
+// Normals go through the inverse transpose: the matrix divided by the squared scales.
+vec3 InstanceNormal() {
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    vec3 n = aNormal / vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2));
+    return normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
+}
+vec3 Lit(vec3 base, vec3 normal) { return base * (uAmbient + uLightColor * max(dot(normal, uLightDirection), 0.0)); }
+float FogAt(vec3 world) {
+    return uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+}
+)";
+
+const char* kLitVertex = R"(
+uniform float uEmission;
 // A face takes its colour from its last vertex (faces that share corners put theirs there); the fog
 // is blended across it.
 flat out vec3 vColor;
 out float vFog;
 void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-    // Normals go through the inverse transpose: the matrix divided by the squared scales.
-    vec3 n = aNormal / vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2));
-    vec3 normal = normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
+    vec3 world = InstanceWorld();
     vec3 base = aColor.rgb * aTint.rgb;
-    float diffuse = max(dot(normal, uLightDirection), 0.0);
-    vec3 lit = base * (uAmbient + uLightColor * diffuse) + base * (aColor.a * uEmission);
-    // Fog by the vertex: across a face the distance hardly bends; the pixels only blend it in.
-    vFog = uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    vColor = lit;
+    vColor = Lit(base, InstanceNormal()) + base * (aColor.a * uEmission);
+    vFog = FogAt(world);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -64,33 +75,13 @@ void main() { oColor = vec4(mix(vColor, uFogColor, vFog), 1.0); }
 // The ground: lit as the lit shader's faces (it glows nowhere); its cells across x and z and the fog
 // go to the pixels in one interpolant.
 const char* kGroundVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aRow0;
-layout(location = 4) in vec4 aRow1;
-layout(location = 5) in vec4 aRow2;
-layout(location = 6) in vec4 aTint;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFog;
 uniform vec2 uCell;
 flat out vec3 vColor;
 out vec3 vCellsFog;
 void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-    vec3 n = aNormal / vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2));
-    vec3 normal = normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
-    vColor = aColor.rgb * aTint.rgb * (uAmbient + uLightColor * max(dot(normal, uLightDirection), 0.0));
-    float fog = uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    vCellsFog = vec3(aPosition.xz / uCell, fog);
+    vec3 world = InstanceWorld();
+    vColor = Lit(aColor.rgb * aTint.rgb, InstanceNormal());
+    vCellsFog = vec3(aPosition.xz / uCell, FogAt(world));
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -335,19 +326,20 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::BuildPrograms(bool embedded) {
     struct Pair {
         ShaderProgram* program;
+        const char* prelude;
         const char* vs;
         const char* fs;
         const char* name;
     };
-    const Pair pairs[] = {{&lit_, kLitVertex, kLitFragment, "lit"},
-                          {&ground_, kGroundVertex, kGroundFragment, "ground"},
-                          {&water_, kWaterVertex, kWaterFragment, "water"},
-                          {&sky_, kSkyVertex, kSkyFragment, "sky"},
-                          {&billboard_, kBillboardVertex, kBillboardFragment, "billboard"},
-                          {&overlay_, kOverlayVertex, kOverlayFragment, "overlay"}};
+    const Pair pairs[] = {{&lit_, kInstancedVertexPrelude, kLitVertex, kLitFragment, "lit"},
+                          {&ground_, kInstancedVertexPrelude, kGroundVertex, kGroundFragment, "ground"},
+                          {&water_, "", kWaterVertex, kWaterFragment, "water"},
+                          {&sky_, "", kSkyVertex, kSkyFragment, "sky"},
+                          {&billboard_, "", kBillboardVertex, kBillboardFragment, "billboard"},
+                          {&overlay_, "", kOverlayVertex, kOverlayFragment, "overlay"}};
     for (const Pair& p : pairs) {
         std::string why;
-        if (!p.program->Build(p.vs, p.fs, embedded, why)) {
+        if (!p.program->Build(p.prelude, p.vs, p.fs, embedded, why)) {
             error_ = std::string("the ") + p.name + " shader doesn't build: " + why;
             return false;
         }

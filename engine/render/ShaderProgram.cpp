@@ -5,12 +5,12 @@
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, bool embedded, std::string& error) {
-    const char* header = embedded ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
-                                  : "#version 330 core\n";
-    const char* parts[2] = {header, source};
+GLuint Compile(GLenum kind, const char* prelude, const char* source, bool embedded, std::string& error) {
+    const char* header =
+        embedded ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" : "#version 330 core\n";
+    const char* parts[3] = {header, prelude, source};
     GLuint shader = gl::CreateShader(kind);
-    gl::ShaderSource(shader, 2, parts, nullptr);
+    gl::ShaderSource(shader, 3, parts, nullptr);
     gl::CompileShader(shader);
     GLint ok = 0;
     gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -30,10 +30,11 @@ ShaderProgram::~ShaderProgram() {
     if (program_) gl::DeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, bool embedded, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, embedded, error);
+bool ShaderProgram::Build(const char* vertexPrelude, const char* vertexSource, const char* fragmentSource,
+                          bool embedded, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexPrelude, vertexSource, embedded, error);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, embedded, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, "", fragmentSource, embedded, error);
     if (!fs) {
         gl::DeleteShader(vs);
         return false;

@@ -14,7 +14,10 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     // false and the compiler's message in error when it doesn't build.
-    bool Build(const char* vertexSource, const char* fragmentSource, bool embedded, std::string& error);
+    // vertexPrelude (declarations and functions several vertex shaders share, or "") goes before
+    // vertexSource.
+    bool Build(const char* vertexPrelude, const char* vertexSource, const char* fragmentSource, bool embedded,
+               std::string& error);
     void Use() const;
     int Uniform(const char* name) const;
     unsigned id() const { return program_; }
