@@ -43,8 +43,9 @@ public:
     float boundsRadius() const { return boundsRadius_; }
     std::size_t triangleCount() const { return indices.size() / 3; }
     // The mesh to draw when its bounding sphere shows this many pixels in radius: far when it has one
-    // and the sphere is smaller than kFarBelowPixels, where fewer facets on its curves don't show.
-    const Mesh& ForScreenRadius(float pixels) const { return far && pixels < kFarBelowPixels ? *far : *this; }
+    // and the sphere is smaller than farBelowPixels.
+    const Mesh& ForScreenRadius(float pixels) const { return far && pixels < farBelowPixels ? *far : *this; }
+    // A curve showing under this many pixels in radius hides that the far version has fewer facets.
     static constexpr float kFarBelowPixels = 12;
 
     std::vector<MeshVertex> vertices;
@@ -57,6 +58,9 @@ public:
     // The same shape with fewer segments on its curves and this mesh's bounds; null for meshes
     // without curves (boxes lose nothing far away).
     std::shared_ptr<const Mesh> far;
+    // The screen radius of the whole mesh under which its largest curved part shows under
+    // kFarBelowPixels: that for a lone curve, more where the curves are small parts of the mesh.
+    float farBelowPixels = kFarBelowPixels;
 
 private:
     std::uint64_t id_;

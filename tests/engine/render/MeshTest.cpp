@@ -112,6 +112,45 @@ TEST(Meshes, CurvedMeshesHaveAFarVersionWithFewerTrianglesAndTheSameBounds) {
     EXPECT_EQ(cache.Load<const Mesh>("sphere")->far->triangleCount(), 6u * 6u);
 }
 
+// A mesh turns far when its largest curved part would show under 12 pixels in radius: a lone curve
+// at 12 pixels, a mast lamp on a tower when the whole tower is still large on screen.
+TEST(Meshes, TheFarVersionTakesOverWhenTheLargestCurvedPartShowsSmall) {
+    TestWorld world;
+    ResourceCache cache(ContentPaths(world.temp().path()));
+    MeshLibrary library;
+    MeshPart tower;
+    tower.position = Vector3(0, 20, 0);
+    tower.scale = Vector3(12, 40, 12);
+    MeshPart lamp;
+    lamp.shape = "sphere";
+    lamp.position = Vector3(3, 41, 3);
+    lamp.scale = Vector3(1, 1, 1);  // radius 0.5
+    MeshPart bigLamp = lamp;
+    bigLamp.scale = Vector3(4, 4, 4);  // radius 2
+    MeshPart ball;
+    ball.shape = "sphere";
+    ball.scale = Vector3(6, 6, 6);
+    struct Case {
+        const char* what;
+        std::shared_ptr<const Mesh> mesh;
+        float curveRadius;  // of the largest curved part
+    };
+    const Case cases[] = {
+        {"built-in sphere", cache.Load<const Mesh>("sphere"), 0.5f},
+        {"sphere of parts", library.Composite({ball}), 3},
+        {"tower with a lamp", library.Composite({tower, lamp}), 0.5f},
+        {"tower with two lamps", library.Composite({tower, lamp, bigLamp}), 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.mesh->far, nullptr) << c.what;
+        const float expected = 12 * c.mesh->boundsRadius() / c.curveRadius;
+        EXPECT_NEAR(c.mesh->farBelowPixels, expected, expected * 0.01f) << c.what;
+        EXPECT_EQ(&c.mesh->ForScreenRadius(expected * 1.02f), c.mesh.get()) << c.what;
+        EXPECT_EQ(&c.mesh->ForScreenRadius(expected * 0.98f), c.mesh->far.get()) << c.what;
+    }
+    EXPECT_GT(library.Composite({tower, lamp})->farBelowPixels, 400);
+}
+
 TEST(Meshes, TerrainFollowsTheHeightfieldAndColoursFacesByHeightBand) {
     TestWorld world;
     MeshLibrary library;
