@@ -11,8 +11,9 @@
 
 namespace engine {
 
-// A vertex of the flat-shaded look: each face has its own vertices and normal. The colour's alpha is
-// not transparency but emission: 0 is lit by the light, 255 glows at full strength (lit windows, lamps).
+// A vertex of the flat-shaded look: a face takes its normal and colour from its last vertex, so faces
+// may share corners. The colour's alpha is not transparency but emission: 0 is lit by the light, 255
+// glows at full strength (lit windows, lamps).
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
@@ -30,6 +31,10 @@ public:
     // Operations
     void Clear();
     void RecalculateBounds();
+    // Welds corners that faces share, as few vertices as keep each face's last vertex its own look
+    // (normal and colour): a box of separate faces comes to 8 to 14 vertices instead of 36. Faces keep
+    // their winding and order.
+    void ShareCorners();
     void MarkChanged() { ++revision_; }
     void CopyBounds(const Mesh& from) {
         boundsCentre_ = from.boundsCentre_;

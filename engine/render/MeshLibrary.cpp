@@ -45,6 +45,7 @@ const std::shared_ptr<const Mesh>& MeshLibrary::Missing() {
         MeshBuilder builder(*box);
         builder.SetColor(Color32(255, 0, 255, 0));
         builder.AddBox();
+        box->ShareCorners();
         box->RecalculateBounds();
         return box;
     }();
@@ -68,12 +69,14 @@ std::string MeshLibrary::BuildParts(const std::vector<MeshPart>& parts, Mesh& me
         return unknown;
     };
     const std::string unknown = add(mesh, MeshBuilder::kNearSegments, MeshBuilder::kNearRings);
+    mesh.ShareCorners();
     mesh.RecalculateBounds();
     mesh.MarkChanged();
     if (largestCurve > 0 && unknown.empty()) {
         auto far = std::make_shared<Mesh>();
         far->name = mesh.name + " far";
         add(*far, MeshBuilder::kFarSegments, MeshBuilder::kFarRings);
+        far->ShareCorners();
         far->CopyBounds(mesh);
         mesh.far = std::move(far);
         mesh.farBelowPixels = Mesh::kFarBelowPixels * std::max(1.0f, mesh.boundsRadius() / largestCurve);

@@ -78,6 +78,7 @@ std::shared_ptr<const Mesh> ResourceLoader<const Mesh>::Builtin(std::string_view
     built->name = std::string(name);
     MeshBuilder builder(*built);
     builder.AddShape(name);
+    built->ShareCorners();
     built->RecalculateBounds();
     if (MeshBuilder::IsCurved(name)) {
         auto far = std::make_shared<Mesh>();
@@ -85,6 +86,7 @@ std::shared_ptr<const Mesh> ResourceLoader<const Mesh>::Builtin(std::string_view
         MeshBuilder farBuilder(*far);
         farBuilder.SetCurveDetail(MeshBuilder::kFarSegments, MeshBuilder::kFarRings);
         farBuilder.AddShape(name);
+        far->ShareCorners();
         far->CopyBounds(*built);
         built->far = std::move(far);
     }

@@ -118,7 +118,7 @@ protected:
 TEST_F(TwoRoots, LoadersFindGeneratedFilesAndContentWins) {
     ASSERT_TRUE(world_->LoadScene("Field")) << world_->scenes().lastError();
     using Meshes = engine::ResourceCache;
-    EXPECT_EQ(Meshes::Get<const engine::Mesh>("meshes/props/both.json")->vertices.size(), 36u);  // content/'s one box
+    EXPECT_EQ(Meshes::Get<const engine::Mesh>("meshes/props/both.json")->triangleCount(), 12u);  // content/'s one box
     EXPECT_FALSE(Meshes::Get<const engine::Mesh>("meshes/props/made.json")->vertices.empty());
     EXPECT_NE(Meshes::Get<const engine::Mesh>("meshes/props/made.json"), engine::MeshLibrary::Missing());
     EXPECT_NE(engine::GameObject::Find("Made"), nullptr);  // a prefab from the generated root

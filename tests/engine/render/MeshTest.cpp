@@ -16,7 +16,7 @@ using testing_support::TestWorld;
 namespace {
 
 // Every face of a closed convex shape faces away from its middle, and winds clockwise seen from
-// outside (the renderer culls the rest).
+// outside (the renderer culls the rest); its normal is on its last vertex.
 TEST(Meshes, ProceduralShapesFaceOutwardAndWindTheSameWay) {
     TestWorld world;
     ResourceCache cache(ContentPaths(world.temp().path()));
@@ -31,13 +31,66 @@ TEST(Meshes, ProceduralShapesFaceOutwardAndWindTheSameWay) {
             const MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
             const MeshVertex& c = mesh->vertices[mesh->indices[i + 2]];
             const Vector3 centroid = (a.position + b.position + c.position) / 3.0f;
-            EXPECT_GT(Vector3::Dot(a.normal, centroid - middle), 0) << shape << " face " << i / 3;
-            EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), a.normal), 0)
+            EXPECT_GT(Vector3::Dot(c.normal, centroid - middle), 0) << shape << " face " << i / 3;
+            EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), c.normal), 0)
                 << shape;
         }
         EXPECT_LE(mesh->boundsRadius(), 0.8661f) << shape;
     }
     EXPECT_EQ(cache.Load<const Mesh>("plane")->triangleCount(), 2u);
+}
+
+// Sharing corners keeps every face where it was, wound the same way, with its own normal and colour
+// on its last vertex, in the same order; only the vertices get fewer.
+TEST(Meshes, SharedCornersKeepEveryFaceItsPlaceWindingAndLook) {
+    auto parts = [](std::initializer_list<std::pair<const char*, Color32>> shapes) {
+        auto mesh = std::make_unique<Mesh>();
+        MeshBuilder builder(*mesh);
+        float x = 0;
+        for (const auto& [shape, color] : shapes) {
+            builder.SetTransform(Matrix4x4::TRS(Vector3(x, 0, 0), Quaternion::identity, Vector3(1, 2, 1)));
+            builder.SetColor(color);
+            builder.AddShape(shape);
+            x += 1;  // each part touches the one before: corners in common, colours not
+        }
+        return mesh;
+    };
+    const Color32 red(200, 0, 0, 0), lamp(255, 220, 120, 255);
+    struct Case {
+        const char* what;
+        std::unique_ptr<Mesh> mesh;
+        std::size_t mostVertices;
+    };
+    Case cases[] = {
+        {"box", parts({{"box", red}}), 14},
+        {"wedge", parts({{"wedge", red}}), 10},
+        {"sphere", parts({{"sphere", red}}), 12 * 14},
+        {"cylinder", parts({{"cylinder", red}}), 3 * 12 + 2},
+        {"boxes side by side", parts({{"box", red}, {"box", lamp}, {"box", red}}), 3 * 14},
+        {"box, cone and box", parts({{"box", red}, {"cone", lamp}, {"box", lamp}}), 2 * 14 + 2 * 12 + 1},
+    };
+    for (Case& c : cases) {
+        const std::vector<MeshVertex> vertices = c.mesh->vertices;
+        const std::vector<std::uint32_t> indices = c.mesh->indices;
+        c.mesh->ShareCorners();
+        const Mesh& after = *c.mesh;
+        ASSERT_EQ(after.indices.size(), indices.size()) << c.what;
+        EXPECT_LE(after.vertices.size(), c.mostVertices) << c.what;
+        for (std::size_t i = 0; i < indices.size(); i += 3) {
+            const MeshVertex* was[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
+            const MeshVertex* is[3] = {&after.vertices[after.indices[i]], &after.vertices[after.indices[i + 1]],
+                                       &after.vertices[after.indices[i + 2]]};
+            // The same corners in the same turning order, perhaps starting elsewhere.
+            int start = -1;
+            for (int k = 0; k < 3; ++k)
+                if (is[0]->position == was[k]->position && is[1]->position == was[(k + 1) % 3]->position &&
+                    is[2]->position == was[(k + 2) % 3]->position)
+                    start = k;
+            EXPECT_NE(start, -1) << c.what << " face " << i / 3;
+            EXPECT_EQ(is[2]->normal, was[2]->normal) << c.what << " face " << i / 3;
+            EXPECT_EQ(is[2]->color, was[2]->color) << c.what << " face " << i / 3;
+        }
+    }
 }
 
 TEST(Meshes, EqualPartListsShareOneMeshAndMeshFilesLoadFromContent) {
