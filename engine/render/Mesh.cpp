@@ -10,15 +10,35 @@ namespace {
 
 std::atomic<std::uint64_t> nextMeshId{1};
 
-std::uint64_t PositionKey(const Vector3& p) {
-    const auto bits = [](float f) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)); };
-    return bits(p.x) * 0x9E3779B97F4A7C15ull ^ bits(p.y) * 0xC2B2AE3D27D4EB4Full ^ bits(p.z);
+// Vertices are welded by their exact bits, so looking one up never scans.
+struct CornerKey {
+    std::uint32_t bits[7] = {};  // position, then (for a face's look) normal and colour
+    bool operator==(const CornerKey&) const = default;
+};
+
+struct CornerKeyHash {
+    std::size_t operator()(const CornerKey& k) const {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (std::uint32_t b : k.bits) h = (h ^ b) * 0x100000001b3ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+CornerKey PositionKey(const Vector3& p) {
+    CornerKey key;
+    key.bits[0] = std::bit_cast<std::uint32_t>(p.x);
+    key.bits[1] = std::bit_cast<std::uint32_t>(p.y);
+    key.bits[2] = std::bit_cast<std::uint32_t>(p.z);
+    return key;
 }
 
-bool SamePosition(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-bool SameLook(const MeshVertex& a, const MeshVertex& b) {
-    return a.normal.x == b.normal.x && a.normal.y == b.normal.y && a.normal.z == b.normal.z && a.color == b.color;
+CornerKey LookKey(const Vector3& p, const MeshVertex& look) {
+    CornerKey key = PositionKey(p);
+    key.bits[3] = std::bit_cast<std::uint32_t>(look.normal.x);
+    key.bits[4] = std::bit_cast<std::uint32_t>(look.normal.y);
+    key.bits[5] = std::bit_cast<std::uint32_t>(look.normal.z);
+    key.bits[6] = std::bit_cast<std::uint32_t>(look.color);
+    return key;
 }
 
 }  // namespace
@@ -34,52 +54,52 @@ void Mesh::Clear() {
 void Mesh::ShareCorners() {
     std::vector<MeshVertex> shared;
     std::vector<bool> claimed;  // the last vertex of some face: its normal and colour are that face's
-    std::unordered_multimap<std::uint64_t, std::uint32_t> atPosition;
+    // The first vertex at each position (if it ends no face, none other is there), and the vertex
+    // that ends faces of each position and look.
+    std::unordered_map<CornerKey, std::uint32_t, CornerKeyHash> firstAt, endsLook;
     std::vector<std::uint32_t> sharedIndices;
     shared.reserve(vertices.size() / 2);
     sharedIndices.reserve(indices.size());
-    // Visits the shared vertices at p until visit returns true; the found index, or none.
-    constexpr std::uint32_t kNone = ~0u;
-    auto find = [&](const Vector3& p, auto&& visit) {
-        auto [it, end] = atPosition.equal_range(PositionKey(p));
-        for (; it != end; ++it)
-            if (SamePosition(shared[it->second].position, p) && visit(it->second)) return it->second;
-        return kNone;
-    };
     auto add = [&](const MeshVertex& v, bool last) {
         const auto index = static_cast<std::uint32_t>(shared.size());
         shared.push_back(v);
         claimed.push_back(last);
-        atPosition.emplace(PositionKey(v.position), index);
+        firstAt.try_emplace(PositionKey(v.position), index);
+        if (last) endsLook.try_emplace(LookKey(v.position, v), index);
         return index;
     };
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const MeshVertex corners[3] = {vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]};
-        MeshVertex look = corners[2];  // what the face shows is on its last vertex
+        const MeshVertex& look = corners[2];  // what the face shows is on its last vertex
         // Turning the corners round keeps the winding; pick the turn whose last corner can be a vertex
-        // that already ends a face of the same look, else one no face ends on yet, else a new one.
-        int turn = 0;
-        std::uint32_t last = kNone;
-        for (int pass = 0; pass < 2 && last == kNone; ++pass) {
-            for (int k = 0; k < 3 && last == kNone; ++k) {
-                last = find(corners[(k + 2) % 3].position, [&](std::uint32_t i) {
-                    return pass == 0 ? claimed[i] && SameLook(shared[i], look) : !claimed[i];
-                });
-                if (last != kNone) turn = k;
+        // that already ends a face of the same look, else one that ends none yet, else a new one.
+        int turn = -1;
+        std::uint32_t last = 0;
+        for (int k = 0; k < 3 && turn < 0; ++k) {
+            if (auto it = endsLook.find(LookKey(corners[(k + 2) % 3].position, look)); it != endsLook.end()) {
+                turn = k;
+                last = it->second;
             }
         }
-        if (last == kNone) {
+        for (int k = 0; k < 3 && turn < 0; ++k) {
+            const Vector3& p = corners[(k + 2) % 3].position;
+            if (auto it = firstAt.find(PositionKey(p)); it != firstAt.end() && !claimed[it->second]) {
+                turn = k;
+                last = it->second;
+                shared[last].normal = look.normal;
+                shared[last].color = look.color;
+                claimed[last] = true;
+                endsLook.try_emplace(LookKey(p, look), last);
+            }
+        }
+        if (turn < 0) {
+            turn = 0;
             last = add(look, true);
-        } else if (!claimed[last]) {
-            shared[last].normal = look.normal;
-            shared[last].color = look.color;
-            claimed[last] = true;
         }
         for (int c = 0; c < 2; ++c) {
             const MeshVertex& corner = corners[(turn + c) % 3];
-            std::uint32_t index = find(corner.position, [](std::uint32_t) { return true; });
-            if (index == kNone) index = add(corner, false);
-            sharedIndices.push_back(index);
+            auto it = firstAt.find(PositionKey(corner.position));
+            sharedIndices.push_back(it != firstAt.end() ? it->second : add(corner, false));
         }
         sharedIndices.push_back(last);
     }
