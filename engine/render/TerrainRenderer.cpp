@@ -147,20 +147,27 @@ void TerrainRenderer::BuildSkirt(Mesh& mesh, const Chunk& chunk, int step, int s
     MeshBuilder builder(mesh);
     mesh.groundCell = GroundCell();
     const Vector3 down(0, chunk.skirtDepth, 0);
-    auto edge = [&](int ax, int az, int bx, int bz, const Vector3& outward) {
+    // (ix, iz): a sample one step inside the chunk from the edge's first end.
+    auto edge = [&](int ax, int az, int bx, int bz, int ix, int iz, const Vector3& outward) {
         const Vector3 a = Sample(ax, az), b = Sample(bx, bz);
-        const Color32 colour = FaceColor((a.y + b.y) * 0.5f, 0.9f);
+        const Color32 colour = FaceColor((a.y + b.y) * 0.5f, 1.0f);
         builder.AddWorldTriangle(a, b, b - down, outward, colour);
         builder.AddWorldTriangle(a, b - down, a - down, outward, colour);
+        // Lit as the ground just inside the edge, so what shows through a seam matches the faces around it.
+        Vector3 normal = Vector3::Cross(b - a, Sample(ix, iz) - a).normalized();
+        if (normal.y < 0) normal = -normal;
+        for (std::size_t i = mesh.vertices.size() - 6; i < mesh.vertices.size(); ++i) mesh.vertices[i].normal = normal;
     };
     if (side == kBack || side == kForward) {
         const int z = side == kBack ? chunk.z0 : chunk.z1;
+        const int inside = side == kBack ? std::min(z + step, chunk.z1) : std::max(z - step, chunk.z0);
         for (int x = chunk.x0; x < chunk.x1; x = NextSample(x, step, chunk.x1))
-            edge(x, z, NextSample(x, step, chunk.x1), z, side == kBack ? Vector3::back : Vector3::forward);
+            edge(x, z, NextSample(x, step, chunk.x1), z, x, inside, side == kBack ? Vector3::back : Vector3::forward);
     } else {
         const int x = side == kLeft ? chunk.x0 : chunk.x1;
+        const int inside = side == kLeft ? std::min(x + step, chunk.x1) : std::max(x - step, chunk.x0);
         for (int z = chunk.z0; z < chunk.z1; z = NextSample(z, step, chunk.z1))
-            edge(x, z, x, NextSample(z, step, chunk.z1), side == kLeft ? Vector3::left : Vector3::right);
+            edge(x, z, x, NextSample(z, step, chunk.z1), inside, z, side == kLeft ? Vector3::left : Vector3::right);
     }
 }
 

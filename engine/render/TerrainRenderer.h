@@ -30,7 +30,7 @@ public:
     bool ResolvePieces(const PieceView& view, std::vector<const Mesh*>& out) override;
     void Rebuild();  // after changing the fields in code
 
-    static constexpr int kChunkCells = 32;  // cells along a chunk's side at full detail
+    static constexpr int kChunkCells = 16;  // cells along a chunk's side at full detail
     static constexpr int kDetails = 4;      // full, half, a quarter and an eighth: faces of 1, 2, 4, 8 cells
     // A chunk goes a detail coarser while its faces there stay at most this many pixels across...
     static constexpr float kFacePixels = 10.0f;

@@ -304,26 +304,29 @@ TEST(Meshes, TerrainChunksTakeTheCoarsestDetailTheirFacesShowWithin) {
     }
 }
 
-// A rough 65-sample ground is four chunks of 32 x 32 cells: near the eye each is every face of its
-// square; far away the faces grow to two, four and eight cells. All at one detail, the chunks meet
-// sample for sample and only the ground's border has skirts.
+// A rough ground of two by two chunks: near the eye each is every face of its square; far away the
+// faces grow to two, four and eight cells. All at one detail, the chunks meet sample for sample and
+// only the ground's border has skirts.
 TEST(Meshes, TerrainIsDrawnInChunksThatThinOutWithDistance) {
+    constexpr int k = TerrainRenderer::kChunkCells;
+    constexpr float side = 2 * k * 10.0f;  // cells of 10 m
     TestWorld world;
     auto* terrain = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
-    terrain->resolution = 65;
-    terrain->size = Vector3(640, 50, 640);  // cells of 10 m
-    terrain->heights.assign(65 * 65, 0.0f);
+    terrain->resolution = 2 * k + 1;
+    terrain->size = Vector3(side, 50, side);
+    terrain->heights.assign(static_cast<std::size_t>((2 * k + 1) * (2 * k + 1)), 0.0f);
     for (std::size_t i = 0; i < terrain->heights.size(); ++i) terrain->heights[i] = static_cast<float>(i % 7) / 7.0f;
     MeshLibrary library;
     const std::size_t whole = terrain->ResolveMesh(library)->triangleCount();
-    ASSERT_EQ(whole, 64u * 64u * 2u);
+    ASSERT_EQ(whole, 2u * k * 2 * k * 2);
+    // Faces of 2, 4 and 8 cells (20, 40 and 80 m) show under 10 pixels beyond 1246, 2492 and 4984 m.
     struct Case {
-        Vector3 eye;
+        float beyond;          // metres from the ground's far edge
         std::size_t segments;  // along a chunk's side
     };
-    const Case cases[] = {{{320, 100, 320}, 32}, {{320, 100, 2140}, 16}, {{320, 100, 3640}, 8}, {{320, 100, 6640}, 4}};
+    const Case cases[] = {{-side / 2, k}, {1500, k / 2}, {3000, k / 4}, {6000, k / 8}};
     for (const Case& c : cases) {
-        const Pieces pieces = Resolve(*terrain, c.eye, 623.0f);
+        const Pieces pieces = Resolve(*terrain, Vector3(side / 2, 100, side + c.beyond), 623.0f);
         ASSERT_EQ(pieces.bodies.size(), 4u);
         for (std::size_t body : pieces.bodies) EXPECT_EQ(body, 2 * c.segments * c.segments) << c.segments;
         ASSERT_EQ(pieces.skirts.size(), 8u) << c.segments;
@@ -332,23 +335,34 @@ TEST(Meshes, TerrainIsDrawnInChunksThatThinOutWithDistance) {
 }
 
 // Half the ground flat, half rough: beside the eye the flat chunks are drawn in their coarsest faces,
-// which lie on the ground, and the rough ones in every face; skirts hang where the two meet.
+// which lie on the ground, and the rough ones in every face; skirts hang where the two meet, lit as
+// the ground just inside them.
 TEST(Meshes, FlatGroundIsDrawnCoarseBesideTheEyeAndSkirtsHangWhereDetailsMeet) {
+    constexpr int k = TerrainRenderer::kChunkCells;
+    constexpr int samples = 2 * k + 1;
     TestWorld world;
     auto* terrain = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
-    terrain->resolution = 65;
-    terrain->size = Vector3(640, 50, 640);
-    terrain->heights.assign(65 * 65, 0.3f);
-    for (int z = 0; z < 65; ++z) {
-        for (int x = 33; x < 65; ++x)
-            terrain->heights[static_cast<std::size_t>(z * 65 + x)] = static_cast<float>((x * 3 + z) % 7) / 7.0f;
+    terrain->resolution = samples;
+    terrain->size = Vector3(2 * k * 10.0f, 50, 2 * k * 10.0f);
+    terrain->heights.assign(static_cast<std::size_t>(samples * samples), 0.3f);
+    for (int z = 0; z < samples; ++z) {
+        for (int x = k + 1; x < samples; ++x)
+            terrain->heights[static_cast<std::size_t>(z * samples + x)] = static_cast<float>((x * 3 + z) % 7) / 7.0f;
     }
-    const Pieces pieces = Resolve(*terrain, Vector3(320, 60, 320), 623.0f);
+    std::vector<const Mesh*> meshes;
+    ASSERT_TRUE(terrain->ResolvePieces({Vector3(k * 10.0f, 60, k * 10.0f), 623.0f}, meshes));
+    const Pieces pieces = Resolve(*terrain, Vector3(k * 10.0f, 60, k * 10.0f), 623.0f);
     std::vector<std::size_t> bodies = pieces.bodies;
     std::sort(bodies.begin(), bodies.end());
-    EXPECT_EQ(bodies, (std::vector<std::size_t>{2 * 4 * 4, 2 * 4 * 4, 2 * 32 * 32, 2 * 32 * 32}));
+    const std::size_t coarsest = 2 * (k / 8) * (k / 8), every = 2 * k * k;
+    EXPECT_EQ(bodies, (std::vector<std::size_t>{coarsest, coarsest, every, every}));
     // Two border edges a chunk, and the edge each shares with a chunk at the other detail.
     EXPECT_EQ(pieces.skirts.size(), 12u);
+    // Every skirt face takes the light as the level ground beside it does: its normal points up.
+    for (const Mesh* mesh : meshes) {
+        for (std::size_t i = 2; i < mesh->indices.size(); i += 3)
+            EXPECT_GT(mesh->vertices[mesh->indices[i]].normal.y, 0);
+    }
 }
 
 }  // namespace

@@ -124,29 +124,31 @@ TEST_F(Picture, AmbientLightScalesTheColourAndTheSunLightsOnlyFacesTurnedToIt) {
 // Flat ground is drawn in its coarsest faces, eight cells across, and still shows the faint checker of
 // its cells, each a shade darker across its diagonal: the shader draws them by the pixel.
 TEST_F(Picture, FlatGroundInItsCoarsestFacesKeepsTheCheckerOfItsCells) {
+    constexpr int k = TerrainRenderer::kChunkCells;
+    constexpr float c = k / 2.0f;  // an even cell's corner in the middle
     auto* ground = GameObject::Create("Ground")->AddComponent<TerrainRenderer>();
-    ground->resolution = 33;
-    ground->size = Vector3(32, 10, 32);  // one chunk of cells a metre across
+    ground->resolution = k + 1;
+    ground->size = Vector3(k, 10, k);  // one chunk of cells a metre across
     ground->bands = {{1.0f, Color::white}};
-    camera_->transform()->SetPosition(Vector3(16, 8, 16));
+    camera_->transform()->SetPosition(Vector3(c, 8, c));
     camera_->transform()->SetEulerAngles(Vector3(90, 0, 0));  // looking down
     const RgbImage image = Frame();
-    // Four faces along a side, two a face, and four border skirts of eight faces.
-    EXPECT_EQ(world_.render().lastFrame().triangles, 4 * 4 * 2 + 4 * 4 * 2);
+    // Faces of eight cells, two a face, and four border skirts of two faces a face's side.
+    EXPECT_EQ(world_.render().lastFrame().triangles, (k / 8) * (k / 8) * 2 + 4 * (k / 8) * 2);
     struct Case {
         Vector3 point;
         int value;  // 255 times the shade
     };
     const Case cases[] = {
-        {{16.7f, 0, 16.3f}, 255},  // cell (16, 16), below its diagonal
-        {{16.3f, 0, 16.7f}, 250},  // the same cell above it: 0.98
-        {{17.7f, 0, 16.3f}, 245},  // cell (17, 16): 0.96
-        {{17.3f, 0, 16.7f}, 240},  // 0.96 x 0.98
-        {{14.7f, 0, 17.3f}, 245},  // cell (14, 17)
+        {{c + 0.7f, 0, c + 0.3f}, 255},  // an even cell, below its diagonal
+        {{c + 0.3f, 0, c + 0.7f}, 250},  // the same cell above it: 0.98
+        {{c + 1.7f, 0, c + 0.3f}, 245},  // the odd cell beside it: 0.96
+        {{c + 1.3f, 0, c + 0.7f}, 240},  // 0.96 x 0.98
+        {{c - 1.3f, 0, c + 1.3f}, 245},  // odd, two along and one across
     };
-    for (const Case& c : cases) {
-        const Color32 pixel = At(image, camera_->WorldToScreenPoint(c.point));
-        EXPECT_NEAR(pixel.g, c.value, 2) << c.point.x << ", " << c.point.z;
+    for (const Case& p : cases) {
+        const Color32 pixel = At(image, camera_->WorldToScreenPoint(p.point));
+        EXPECT_NEAR(pixel.g, p.value, 2) << p.point.x << ", " << p.point.z;
     }
 }
 
