@@ -266,6 +266,7 @@ void PhysicsBodies::Place(Collider& collider) {
             object.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
             object.setActivationState(DISABLE_DEACTIVATION);
             if (body->inWorld) {
+                if (body->rayStepped) stepper_.Flush(*body);
                 object.setWorldTransform(body->body->getWorldTransform() * state->local);
                 world_.addCollisionObject(&object, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
                 state->inWorld = true;
@@ -288,6 +289,7 @@ void PhysicsBodies::Place(Collider& collider) {
 void PhysicsBodies::RemoveBodyObject(BodyState& body) {
     if (!body.body) return;
     if (body.inWorld) {
+        if (body.rayStepped) stepper_.Flush(body);
         Rigidbody& rb = *body.rigidbody;
         if (!body.kinematic) {
             rb.velocity_ = From(body.body->getLinearVelocity());
@@ -408,14 +410,15 @@ void PhysicsBodies::ApplyBodyFields(BodyState& body) {
         (!rb.isKinematic && rb.mass != body.mass)) {
         return BuildBody(body);
     }
-    btRigidBody& b = *body.body;
     if (rb.useGravity != body.gravity) {
+        btRigidBody& b = Editable(body);
         body.gravity = rb.useGravity;
         b.setFlags(rb.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (!body.kinematic) b.setGravity(rb.useGravity ? world_.getGravity() : btVector3(0, 0, 0));
         b.activate(true);
     }
     if (rb.drag != body.drag || rb.angularDrag != body.angularDrag) {
+        btRigidBody& b = Editable(body);
         body.drag = rb.drag;
         body.angularDrag = rb.angularDrag;
         // Velocity decays as e^(-drag t).
@@ -423,6 +426,8 @@ void PhysicsBodies::ApplyBodyFields(BodyState& body) {
         b.setDamping(damping(rb.drag), damping(rb.angularDrag));
     }
 }
+
+btRigidBody& PhysicsBodies::Editable(BodyState& body) { return body.rayStepped ? stepper_.Edit(body) : *body.body; }
 
 void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
     Debug::LogWarning("Rigidbody on '", body.name(), "': the ", problem, "; left out of the simulation");
@@ -482,9 +487,10 @@ void PhysicsBodies::SyncFromTransforms() {
                     continue;
                 }
                 const btTransform pose = bullet::Pose(p, q);
-                body.body->setWorldTransform(pose);
-                body.body->setInterpolationWorldTransform(pose);
-                body.body->activate(true);
+                btRigidBody& b = Editable(body);
+                b.setWorldTransform(pose);
+                b.setInterpolationWorldTransform(pose);
+                b.activate(true);
                 if (!body.rayStepped) world_.updateSingleAabb(body.body.get());
                 body.contactStep = -2;  // moved away from what it touched
                 body.rayCheckStart = true;
@@ -509,7 +515,7 @@ void PhysicsBodies::SyncFromTransforms() {
         };
         for (ColliderState* part : body.parts) check(part);
         for (ColliderState* trigger : body.triggers) check(trigger);
-        body.velocityBefore = From(body.body->getLinearVelocity());
+        body.velocityBefore = From(body.rayStepped ? stepper_.Velocity(body) : body.body->getLinearVelocity());
     }
     // Static colliders are read only when their transform changed, in the order they joined.
     Scratch<Transform*> moved;
@@ -570,12 +576,19 @@ void PhysicsBodies::MoveBodyTriggers(BodyState& body) {
 void PhysicsBodies::WritePose(BodyState& body) {
     const btTransform& pose = body.body->getWorldTransform();
     const Vector3 p = From(pose.getOrigin());
+    if (body.rayStepped && !body.rayTurned) return WritePosition(body, p);
     Transform* t = body.transform;
-    if (body.rayStepped && !body.rayTurned) {
-        t->SetPosition(p);
-    } else {
-        t->SetPositionAndRotation(p, From(pose.getRotation()));
-    }
+    t->SetPositionAndRotation(p, From(pose.getRotation()));
+    t->hasChanged = false;
+    body.position = t->position();
+    body.rotation = t->rotation();
+    for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
+}
+
+void PhysicsBodies::WritePosition(BodyState& body, const Vector3& p) {
+    Transform* t = body.transform;
+    t->SetPosition(p);
     t->hasChanged = false;
     body.position = t->position();
     body.rotation = t->rotation();
@@ -591,6 +604,7 @@ void PhysicsBodies::WriteBack() {
             continue;
         }
         if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
+        if (body.rayStepped) stepper_.Flush(body);
         WritePose(body);
         MoveBodyTriggers(body);
     }

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/ContactEvents.h"
+
+class btRigidBody;
 
 namespace engine {
 
@@ -44,6 +47,8 @@ public:
     void WriteBack();  // after a step; the transforms are in step until the next frame or step
     // A dynamic body's pose into its transform, which is then in step (its triggers are not moved).
     static void WritePose(BodyState& body);
+    // The same for a ray-stepped body that did not turn, from its position.
+    static void WritePosition(BodyState& body, const Vector3& position);
 
     const std::vector<std::unique_ptr<BodyState>>& bodies() const { return bodies_; }  // in or out of the world
     const std::vector<std::unique_ptr<ColliderState>>& colliders() const { return colliders_; }
@@ -59,6 +64,7 @@ private:
     void ApplyBodyFields(BodyState& body);
     void MoveBodyTriggers(BodyState& body);
     void MoveStatic(ColliderState& state);
+    btRigidBody& Editable(BodyState& body);  // its btRigidBody, to change
 
     Engine& engine_;
     DynamicsWorld& world_;

@@ -84,19 +84,25 @@ void PhysicsSystem::TriggerChanged(Collider& collider) { bodies_->TriggerChanged
 void PhysicsSystem::Reject(Rigidbody& body, const char* problem) { bodies_->Reject(body, problem); }
 BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
 
+btRigidBody& PhysicsSystem::Editable(BodyState& state) {
+    return state.rayStepped ? stepper_->Edit(state) : *state.body;
+}
+
 // ---- bodies ----
 
 Vector3 PhysicsSystem::Velocity(const Rigidbody& body) const {
     const BodyState* state = body.state_;
-    return state && state->inWorld && !state->kinematic ? From(state->body->getLinearVelocity()) : body.velocity_;
+    if (!state || !state->inWorld || state->kinematic) return body.velocity_;
+    return From(state->rayStepped ? stepper_->Velocity(*state) : state->body->getLinearVelocity());
 }
 
 void PhysicsSystem::SetVelocity(Rigidbody& body, const Vector3& value) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    state->body->setLinearVelocity(To(value));
-    state->body->activate(true);
+    btRigidBody& b = Editable(*state);
+    b.setLinearVelocity(To(value));
+    b.activate(true);
 }
 
 Vector3 PhysicsSystem::AngularVelocity(const Rigidbody& body) const {
@@ -109,15 +115,16 @@ void PhysicsSystem::SetAngularVelocity(Rigidbody& body, const Vector3& value) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    state->body->setAngularVelocity(To(value));
-    state->body->activate(true);
+    btRigidBody& b = Editable(*state);
+    b.setAngularVelocity(To(value));
+    b.activate(true);
 }
 
 void PhysicsSystem::AddForce(Rigidbody& body, const Vector3& force, ForceMode mode) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = *state->body;
+    btRigidBody& b = Editable(*state);
     const btScalar mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
     switch (mode) {
         case ForceMode::Force:
@@ -140,7 +147,7 @@ void PhysicsSystem::AddTorque(Rigidbody& body, const Vector3& torque, ForceMode 
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = *state->body;
+    btRigidBody& b = Editable(*state);
     const btMatrix3x3& inverseInertia = b.getInvInertiaTensorWorld();
     const bool invertible = std::fabs(inverseInertia.determinant()) > 1e-20f;
     switch (mode) {
@@ -217,7 +224,7 @@ void PhysicsSystem::SetGravity(const Vector3& value) {
     for (const auto& body : bodies_->bodies()) {
         if (!body->inWorld) continue;
         body->body->activate(true);
-        if (body->rayStepped && body->gravity) body->body->setGravity(To(value));  // the world sets its own
+        if (body->rayStepped && body->gravity) stepper_->Edit(*body).setGravity(To(value));  // the world sets its own
     }
 }
 

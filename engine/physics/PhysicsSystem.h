@@ -14,6 +14,7 @@ class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
+class btRigidBody;
 
 namespace engine {
 
@@ -83,6 +84,8 @@ public:
     std::size_t raySteppedCount() const;  // bodies out of Bullet's dynamics world
 
 private:
+    btRigidBody& Editable(BodyState& state);  // its btRigidBody, to change
+
     static inline PhysicsSystem* instance_ = nullptr;
 
     Engine& engine_;

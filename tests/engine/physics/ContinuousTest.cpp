@@ -1,5 +1,8 @@
 // Small fast bodies with continuous detection: they stop at thin walls that discrete ones pass, and
 // fly, hit, push and get found like any body.
+#include <algorithm>
+#include <functional>
+
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -161,6 +164,77 @@ TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
     Physics::SetGravity(Vector3(0, -9.81f, 0));
 }
 
+// Whatever a script does to a shot between steps counts as it would for a body Bullet steps: a
+// twin stepped by Bullet, given the same, flies the same path, and rays find the shot where it is.
+TEST_F(FastBulletTest, WhatIsDoneToItBetweenStepsActsAsOnABodyBulletSteps) {
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&)> act;
+    };
+    const Case cases[] = {
+        {"nothing", [](Rigidbody&) {}},
+        {"its velocity read", [](Rigidbody& b) { EXPECT_GT(b.velocity().z, 700.0f); }},
+        {"its velocity set", [](Rigidbody& b) { b.SetVelocity(Vector3(100, 50, 600)); }},
+        {"an impulse", [](Rigidbody& b) { b.AddForce(Vector3(0, 2, 0), ForceMode::Impulse); }},
+        {"a velocity change", [](Rigidbody& b) { b.AddForce(Vector3(0, 0, -100), ForceMode::VelocityChange); }},
+        {"a force for a step", [](Rigidbody& b) { b.AddForce(Vector3(3, 0, 0)); }},
+        {"a spin", [](Rigidbody& b) { b.SetAngularVelocity(Vector3(0, 5, 0)); }},
+        {"drag", [](Rigidbody& b) { b.drag = 0.3f; }},
+        {"gravity off", [](Rigidbody& b) { b.useGravity = false; }},
+        {"moved", [](Rigidbody& b) { b.transform()->SetPosition(b.position() + Vector3(0, 20, 0)); }},
+        {"its mass changed", [](Rigidbody& b) { b.mass = 0.1f; }},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* bodies[2];
+        for (bool continuous : {true, false}) {
+            GameObject* o = Ball(continuous ? "Fast" : "Plain", Vector3(continuous ? 0.0f : 500.0f, 1000, 0), 0.05f);
+            bodies[continuous ? 0 : 1] = Bullet(o, continuous, Vector3(0, 0, 800), true);
+        }
+        world.Step(5);
+        ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.what;
+        for (Rigidbody* body : bodies) c.act(*body);
+        world.Step(20);
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.what;
+        const Vector3 offset(500, 0, 0);
+        EXPECT_LT(Vector3::Distance(bodies[0]->position() + offset, bodies[1]->position()), 0.08f) << c.what;
+        EXPECT_LT(Vector3::Distance(bodies[0]->velocity(), bodies[1]->velocity()), 0.08f) << c.what;
+        const Vector3 at = bodies[0]->position();
+        const std::vector<Collider*> found = Physics::OverlapSphere(at + Vector3(0.1f, 0, 0), 0.1f);
+        ASSERT_EQ(found.size(), 1u) << c.what;
+        EXPECT_EQ(found[0]->gameObject(), bodies[0]->gameObject()) << c.what;
+        const auto hit = Physics::Raycast(at + Vector3(0, 10, 0), Vector3::down, 20);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->collider->gameObject(), bodies[0]->gameObject()) << c.what;
+        EXPECT_NEAR(hit->distance, 9.95f, 1e-3f) << c.what;
+        for (Rigidbody* body : bodies) Object::Destroy(body->gameObject());
+        world.Step(1);
+    }
+}
+
+// A shot whose object has a parent is written by the write-back; one given a trigger in flight goes
+// back to Bullet, its trigger where the shot is.
+TEST_F(FastBulletTest, AChildShotAndOneGivenATriggerInFlightAreWhereTheirPathsTookThem) {
+    GameObject* holder = Object("Holder", Vector3(0, 1000, 0));
+    GameObject* child = Ball("Child", Vector3(0, 1000, 0), 0.05f);
+    child->transform()->SetParent(holder->transform());
+    Bullet(child, true, Vector3(0, 0, 800));
+    GameObject* shot = Ball("Shot", Vector3(100, 1000, 0), 0.05f);
+    Rigidbody* body = Bullet(shot, true, Vector3(0, 0, 800));
+    world.Step(10);
+    ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 2u);
+    EXPECT_NEAR(At(child).z, 160.0f, 1e-2f);
+    EXPECT_NEAR(At(shot).z, 160.0f, 1e-2f);
+    auto* trigger = shot->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    const std::vector<Collider*> found = Physics::OverlapSphere(At(shot), 0.2f);
+    EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end());
+    world.Step(1);
+    EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
+    EXPECT_NEAR(At(shot).z, 176.0f, 1e-2f);
+    EXPECT_NEAR(body->velocity().z, 800.0f, 1e-2f);
+    EXPECT_NEAR(At(child).z, 176.0f, 1e-2f);
+}
+
 TEST_F(FastBulletTest, ItPushesTheBodyItHitsAndBothHearOfItOnce) {
     GameObject* jet = Box("Jet", Vector3(0, 0, 50), Vector3(10, 3, 12));
     auto* jetBody = Body(jet);
@@ -197,16 +271,21 @@ TEST_F(FastBulletTest, TriggersItFliesThroughOrStartsInEnterAndExitOnce) {
         const char* what;
         Vector3 centre;
         Vector3 size;
+        int stepsToEnter;
+        int stepsInside;  // after the one it enters in
     };
     const Case cases[] = {
-        {"a ring thinner than one step", Vector3(0, 0, 10), Vector3(10, 10, 1)},
-        {"a flight area it starts in", Vector3::zero, Vector3(100, 100, 100)},
+        {"a ring thinner than one step", Vector3(0, 0, 10), Vector3(10, 10, 1), 1, 0},
+        {"a flight area it starts in", Vector3::zero, Vector3(100, 100, 100), 1, 2},
+        {"a tunnel it flies into", Vector3(0, 0, 100), Vector3(10, 10, 100), 4, 5},
     };
     for (const Case& c : cases) {
         GameObject* ring = Box("Ring", c.centre, c.size, true);
         GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
         Bullet(bullet, true, Vector3(0, 0, 800));
-        world.Step(1);
+        world.Step(c.stepsToEnter);
+        EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Enter Ring"})) << c.what;
+        world.Step(c.stepsInside);
         EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Enter Ring"})) << c.what;
         world.Step(20);
         EXPECT_GT(At(bullet).z, 200.0f) << c.what;  // a trigger stops nothing
