@@ -29,11 +29,12 @@ struct BodyState {
     bool queued = false;
     bool kinematic = false;
     bool gravity = true;
-    bool rayEligible = false;   // one small convex collider, continuous, dynamic
-    bool rayStepped = false;    // out of Bullet's dynamics world, moved by the RayStepper
-    bool rayCheckStart = true;  // made or moved by hand since its last ray step
-    bool rayTurned = true;      // its last ray step turned it
-    bool poseWritten = false;   // by its ray step, before the step's write-back
+    bool rayEligible = false;       // one small convex collider, continuous, dynamic
+    bool rayStepped = false;        // out of Bullet's dynamics world, moved by the RayStepper
+    bool rayCheckStart = true;      // made or moved by hand since its last ray step
+    bool rayTurned = true;          // its last ray step turned it
+    bool poseWritten = false;       // by its ray step, before the step's write-back
+    bool partsOnOwnObject = false;  // every part's transform is the body's
     CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
     float mass = 0;
     float drag = -1;

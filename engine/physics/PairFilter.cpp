@@ -54,6 +54,7 @@ PairFilter::Side PairFilter::SideOf(const btCollisionObject* object) {
 }
 
 bool PairFilter::Ignored(const Side& a, const Side& b) const {
+    if (!contacts_.AnyIgnored()) return false;  // spares reading both sides' parts
     auto each = [](const Side& s, auto&& f) {
         if (s.collider) return f(s.collider->collider);
         if (s.body) {

@@ -340,6 +340,8 @@ void PhysicsBodies::BuildBody(BodyState& body) {
         body.ownShape = std::move(compound);
         body.compound = true;
     }
+    body.partsOnOwnObject = std::all_of(body.parts.begin(), body.parts.end(),
+                                        [&](const ColliderState* part) { return part->transform == body.transform; });
     const btScalar mass = rb.isKinematic ? 0.0f : rb.mass;
     btVector3 inertia(0, 0, 0);
     if (mass > 0 && !body.parts.empty()) shape->calculateLocalInertia(mass, inertia);
@@ -513,7 +515,9 @@ void PhysicsBodies::SyncFromTransforms() {
                 joining_.emplace_back(part->collider);
             }
         };
-        for (ColliderState* part : body.parts) check(part);
+        if (moved || !body.partsOnOwnObject) {
+            for (ColliderState* part : body.parts) check(part);
+        }
         for (ColliderState* trigger : body.triggers) check(trigger);
         body.velocityBefore = From(body.rayStepped ? stepper_.Velocity(body) : body.body->getLinearVelocity());
     }
@@ -582,7 +586,9 @@ void PhysicsBodies::WritePose(BodyState& body) {
     t->hasChanged = false;
     body.position = t->position();
     body.rotation = t->rotation();
-    for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    if (!body.partsOnOwnObject) {
+        for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    }
     for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
 }
 
@@ -592,7 +598,9 @@ void PhysicsBodies::WritePosition(BodyState& body, const Vector3& p) {
     t->hasChanged = false;
     body.position = t->position();
     body.rotation = t->rotation();
-    for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    if (!body.partsOnOwnObject) {
+        for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    }
     for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
 }
 
