@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/physics/Heightfield.h"
 #include "engine/physics/IslandManager.h"
 
 namespace engine {
@@ -186,6 +187,7 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         for (; next < candidates_.size() && candidates_[next].first == static_cast<int>(s); ++next) {
             btCollisionObject* other = candidates_[next].second;
             if (!ray.needsCollision(other->getBroadphaseHandle())) continue;
+            if (Heightfield::Clears(*other, sweep.from, sweep.to)) continue;
             rayTestSingle(fromPose, toPose, other, other->getCollisionShape(), other->getWorldTransform(), ray);
         }
         if (!ray.hasHit()) continue;

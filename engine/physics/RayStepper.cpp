@@ -7,6 +7,7 @@
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/Heightfield.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsBodies.h"
 
@@ -389,6 +390,7 @@ btVector3 RayStepper::Collide(BodyState& state, Motion& m, const btVector3& from
             world_.contactPairTest(state.body.get(), other, inside);
             if (inside.touching) insideOf = other;
         }
+        if (Heightfield::Clears(*other, from, from + reach)) continue;  // high above the ground
         btCollisionWorld::rayTestSingle(fromPose, reachPose, other, other->getCollisionShape(),
                                         other->getWorldTransform(), solid);
     }

@@ -1,6 +1,7 @@
 // Small fast bodies with continuous detection: they stop at thin walls that discrete ones pass, and
 // fly, hit, push and get found like any body.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/physics/TerrainCollider.h"
@@ -162,6 +163,86 @@ TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
         world.Step(1);
     }
     Physics::SetGravity(Vector3(0, -9.81f, 0));
+}
+
+// Where its object was when it first collided.
+class HitPoint : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision&) override {
+        if (!hit) at = transform()->position();
+        hit = true;
+    }
+    bool hit = false;
+    Vector3 at;
+};
+
+// Shots skimming bumpy ground (some just over its peaks, some along its tiles' edges) hit it where a
+// ray along their paths meets it, stopping short of that point, and fly on where the ray finds nothing.
+TEST_F(FastBulletTest, ShotsSkimmingBumpyGroundHitItWhereARayMeetsIt) {
+    Random::InitState(5);
+    constexpr int kSide = 65;  // four 16-cell tiles a side, 4 m cells
+    constexpr float kCell = 4;
+    auto* ground = Object("Ground", Vector3::zero)->AddComponent<TerrainCollider>();
+    ground->resolution = kSide;
+    ground->size = Vector3(kCell * (kSide - 1), 1, kCell * (kSide - 1));
+    std::vector<Vector3> peaks;  // some on the samples tiles share
+    for (int z = 0; z < kSide; ++z) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool peak = (x % 9 == 4 && z % 7 == 3) || (x == 32 && z % 8 == 4) || (z == 48 && x % 8 == 4);
+            const float h =
+                10 + 3 * std::sin(x * 0.4f) * std::cos(z * 0.3f) + (peak ? 6.0f : 0.0f) + Random::Range(0.0f, 0.5f);
+            ground->heights.push_back(h);
+            if (peak) peaks.emplace_back(x * kCell, h, z * kCell);
+        }
+    }
+    constexpr float kFlight = 160.0f;  // ten steps
+    // Within a shot's size of a peak's top, its short rays and one long ray may tell touching from
+    // missing apart (Bullet's triangle tests): shots passing that close to one are left out.
+    auto grazes = [&](const Vector3& from, const Vector3& direction) {
+        for (const Vector3& peak : peaks) {
+            const Vector3 nearest = from + direction * std::clamp(Vector3::Dot(peak - from, direction), 0.0f, kFlight);
+            if (std::hypot(nearest.x - peak.x, nearest.z - peak.z) < kCell && std::fabs(nearest.y - peak.y) < 0.1f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 240; ++i) {
+        Vector3 start, direction;
+        if (i % 2 == 0) {  // level with a peak's top, give or take half a metre, from 30 m before it
+            const Vector3 peak = peaks[static_cast<std::size_t>(Random::Range(0, static_cast<int>(peaks.size())))];
+            direction = Vector3(Random::Range(-0.02f, 0.02f), 0, 1).normalized();
+            start = peak + Vector3(0, Random::Range(-0.5f, 0.5f), 0) - direction * 30.0f;
+        } else {
+            const bool alongEdge = i % 4 == 1;
+            start = Vector3(alongEdge ? 64.0f : Random::Range(20.0f, 236.0f), Random::Range(8.0f, 20.0f),
+                            Random::Range(20.0f, 60.0f));
+            direction =
+                Vector3(alongEdge ? 0.0f : Random::Range(-0.3f, 0.3f), Random::Range(-0.08f, 0.01f), 1).normalized();
+        }
+        const auto ray = Physics::Raycast(start, direction, kFlight + 20);
+        if (ray && std::fabs(ray->distance - kFlight) < 20) continue;  // ends too near the last step's end
+        if (grazes(start, direction)) continue;
+        const auto below = Physics::Raycast(Vector3(start.x, 100, start.z), Vector3::down, 200);
+        if (!below || below->point.y > start.y - 0.2f) continue;  // starts in the ground
+        GameObject* shot = Ball("Shot", start, 0.05f);
+        Bullet(shot, true, direction * 800.0f);
+        auto* first = shot->AddComponent<HitPoint>();
+        world.Step(10);
+        const bool hit = first->hit;  // sliding on after it, it may touch the ground again
+        EXPECT_EQ(hit, ray.has_value()) << "shot " << i;
+        if (hit && ray) {
+            ++hits;
+            EXPECT_LE(Vector3::Dot(first->at - start, direction), ray->distance + 0.01f) << "shot " << i;
+        } else if (!hit) {
+            ++misses;
+        }
+        Object::Destroy(shot);
+        world.Step(1);
+    }
+    EXPECT_GT(hits, 40);
+    EXPECT_GT(misses, 40);
 }
 
 // Whatever a script does to a shot between steps counts as it would for a body Bullet steps: a
