@@ -44,7 +44,7 @@ struct BodyState {
     std::int64_t contactStep = -2;  // the last step it touched a solid
     Vector3 position;
     Quaternion rotation;
-    Vector3 velocityBefore;
+    Vector3 velocityBefore;                      // at the step's start, for contacts
     std::unique_ptr<btCollisionShape> ownShape;  // compound or empty
     bool compound = false;
     btVector3 pendingForce{0, 0, 0};  // forces survive a rebuild within a step

@@ -432,6 +432,7 @@ void PhysicsBodies::ApplyBodyFields(BodyState& body) {
 btRigidBody& PhysicsBodies::Editable(BodyState& body) { return body.rayStepped ? stepper_.Edit(body) : *body.body; }
 
 void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
+    ++rejections_;
     Debug::LogWarning("Rigidbody on '", body.name(), "': the ", problem, "; left out of the simulation");
     BodyState* state = body.state_;
     if (!state) return;
@@ -465,7 +466,22 @@ void PhysicsBodies::Settle() {
 
 // Colliders whose isTrigger changed are taken in again; one pass over the bodies reads their fields
 // and transforms; static colliders are read only when their transforms changed.
-void PhysicsBodies::SyncFromTransforms() {
+void PhysicsBodies::SyncForStep(std::int64_t step, float seconds) {
+    Settle();
+    const std::uint64_t rejections = rejections_;
+    switching_.clear();
+    const StepTime time{step, seconds};
+    SyncFromTransforms(&time);
+    // A join, rebuild or rejection (whose exits call scripts) may change bodies already passed.
+    if (joining_.empty() && rebuild_.empty() && rejections_ == rejections) {
+        for (BodyState* body : switching_) stepper_.Switch(*body);
+        return;
+    }
+    Settle();
+    stepper_.Update(bodies_, step, seconds);
+}
+
+void PhysicsBodies::SyncFromTransforms(const StepTime* time) {
     for (const Ref<Collider>& ref : flipped_) {
         Collider* c = ref.get();
         const ColliderState* state = c ? c->state_ : nullptr;
@@ -519,7 +535,8 @@ void PhysicsBodies::SyncFromTransforms() {
             for (ColliderState* part : body.parts) check(part);
         }
         for (ColliderState* trigger : body.triggers) check(trigger);
-        body.velocityBefore = From(body.rayStepped ? stepper_.Velocity(body) : body.body->getLinearVelocity());
+        if (!body.rayStepped) body.velocityBefore = From(body.body->getLinearVelocity());  // a ray step keeps its own
+        if (time && stepper_.Wants(body, time->step, time->seconds) != body.rayStepped) switching_.push_back(&body);
     }
     // Static colliders are read only when their transform changed, in the order they joined.
     Scratch<Transform*> moved;
@@ -564,7 +581,7 @@ void PhysicsBodies::SyncOnce() {
     if (frame == syncedFrame_ && fixedTime == syncedFixedTime_) return;
     syncedFrame_ = frame;
     syncedFixedTime_ = fixedTime;
-    SyncFromTransforms();
+    SyncFromTransforms(nullptr);
     Settle();
 }
 

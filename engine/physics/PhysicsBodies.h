@@ -42,7 +42,9 @@ public:
     void Settle();                            // adds what joined since, rebuilds changed bodies
 
     // Poses
-    void SyncFromTransforms();
+    // Before a step: settles, syncs, and hands the ray stepper the bodies that leave or rejoin Bullet's
+    // dynamics world, found in the same pass when nothing joins or goes meanwhile.
+    void SyncForStep(std::int64_t step, float seconds);
     void SyncOnce();   // before queries: once per frame and step
     void WriteBack();  // after a step; the transforms are in step until the next frame or step
     // A dynamic body's pose into its transform, which is then in step (its triggers are not moved).
@@ -64,6 +66,12 @@ private:
     void ApplyBodyFields(BodyState& body);
     void MoveBodyTriggers(BodyState& body);
     void MoveStatic(ColliderState& state);
+    struct StepTime {
+        std::int64_t step;
+        float seconds;
+    };
+    // Reads transforms and fields; for a step, lists the bodies whose ray stepping changes.
+    void SyncFromTransforms(const StepTime* time);
     btRigidBody& Editable(BodyState& body);  // its btRigidBody, to change
 
     Engine& engine_;
@@ -77,6 +85,8 @@ private:
     std::vector<Transform*> moved_;       // static colliders' transforms that changed since the last sync
     std::uint64_t nextOrder_ = 0;
     std::vector<BodyState*> rebuild_;
+    std::vector<BodyState*> switching_;  // in or out of ray stepping, found by the step's sync
+    std::uint64_t rejections_ = 0;
     // Shots come and go every step: their states reuse memory.
     std::vector<std::unique_ptr<BodyState>> spareBodies_;
     std::vector<std::unique_ptr<ColliderState>> spareColliders_;

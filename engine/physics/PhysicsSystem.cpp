@@ -64,10 +64,7 @@ PhysicsSystem::~PhysicsSystem() {
 
 void PhysicsSystem::OnFixedStep(float seconds) {
     ++step_;
-    bodies_->Settle();
-    bodies_->SyncFromTransforms();
-    bodies_->Settle();
-    stepper_->Update(bodies_->bodies(), step_, seconds);
+    bodies_->SyncForStep(step_, seconds);
     world_->stepSimulation(seconds, 0, seconds);
     bodies_->WriteBack();
     contacts_->Gather(*world_, *dispatcher_, stepper_->contacts(), step_);

@@ -97,21 +97,24 @@ RayStepper::RayStepper(DynamicsWorld& world, const btDbvtBroadphase& broadphase,
 void RayStepper::Update(const std::vector<std::unique_ptr<BodyState>>& bodies, std::int64_t step, float seconds) {
     for (const auto& up : bodies) {
         BodyState& body = *up;
-        if (!body.inWorld) continue;
-        bool wanted = false;
-        // A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
-        if (body.rayEligible && body.triggers.empty() && body.contactStep + 1 < step) {
-            const btVector3 velocity = body.rayStepped ? Velocity(body) : body.body->getLinearVelocity();
-            const btScalar motion = velocity.length() * seconds;
-            const btScalar diameter = 2 * body.rayRadius;
-            wanted = motion >= (body.rayStepped ? diameter * 0.5f : diameter);
-        }
-        if (wanted == body.rayStepped) continue;
-        if (wanted) {
-            Enter(body);
-        } else {
-            Leave(body, true);
-        }
+        if (body.inWorld && Wants(body, step, seconds) != body.rayStepped) Switch(body);
+    }
+}
+
+// A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
+bool RayStepper::Wants(const BodyState& body, std::int64_t step, float seconds) const {
+    if (!body.rayEligible || !body.triggers.empty() || body.contactStep + 1 >= step) return false;
+    const btVector3 velocity = body.rayStepped ? Velocity(body) : body.body->getLinearVelocity();
+    const btScalar motion = velocity.length() * seconds;
+    const btScalar diameter = 2 * body.rayRadius;
+    return motion >= (body.rayStepped ? diameter * 0.5f : diameter);
+}
+
+void RayStepper::Switch(BodyState& body) {
+    if (body.rayStepped) {
+        Leave(body, true);
+    } else {
+        Enter(body);
     }
 }
 
@@ -147,6 +150,7 @@ void RayStepper::Enter(BodyState& body) {
 
 void RayStepper::Leave(BodyState& body, bool rejoin) {
     Flush(body);
+    body.velocityBefore = From(body.body->getLinearVelocity());
     const auto index = static_cast<std::size_t>(body.rayIndex);
     BodyState* last = bodies_.back();
     bodies_[index] = last;
@@ -237,6 +241,7 @@ void RayStepper::Step(float seconds, bool settled) {
 void RayStepper::StepBody(BodyState& state, Shot& shot, float seconds) {
     Motion& motion = shot.motion;
     if (motion.edited) Read(state, motion);
+    state.velocityBefore = From(motion.velocity);
     btTransform pose;
     bool turning = false;
     btVector3 to;

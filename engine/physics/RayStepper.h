@@ -28,7 +28,9 @@ public:
 
     // Before the world's step: which bodies leave or rejoin Bullet's dynamics world.
     void Update(const std::vector<std::unique_ptr<BodyState>>& bodies, std::int64_t step, float seconds);
-    void Leave(BodyState& body, bool rejoin);  // rejoin: back into Bullet's world
+    bool Wants(const BodyState& body, std::int64_t step, float seconds) const;  // to be ray-stepped
+    void Switch(BodyState& body);                                               // in or out
+    void Leave(BodyState& body, bool rejoin);                                   // rejoin: back into Bullet's world
     // Inside the world's step, once its boxes and pairs are up to date; settled: objects settled into
     // the broadphase's tree of still objects this step.
     void Step(float seconds, bool settled);

@@ -316,6 +316,48 @@ TEST_F(FastBulletTest, AChildShotAndOneGivenATriggerInFlightAreWhereTheirPathsTo
     EXPECT_NEAR(At(child).z, 176.0f, 1e-2f);
 }
 
+// Slows a body when something leaves its object's trigger.
+class SlowOnExit : public Behaviour {
+public:
+    void OnTriggerExit(Collider&) override { body->SetVelocity(Vector3(0, 0, 1)); }
+    Rigidbody* body = nullptr;
+};
+
+// What changes while the step reads its bodies counts in that step: a shot whose collider became a
+// trigger is one from then on, and a shot a script slows (woken by a body rejected then) goes back
+// to Bullet at once.
+TEST_F(FastBulletTest, ChangesMadeWhileTheStepReadsItsBodiesCountInThatStep) {
+    {
+        GameObject* shot = Ball("Shot", Vector3::zero, 0.05f);
+        Bullet(shot, true, Vector3(0, 0, 800));
+        GameObject* wall = Box("Wall", Vector3(0, 0, 60), Vector3(20, 20, 20));
+        world.Step(3);
+        ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
+        shot->GetComponent<SphereCollider>()->isTrigger = true;
+        world.Step(1);
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 0u);
+        EXPECT_EQ(Log(shot).Count("Hit Wall"), 0);  // a trigger stops at nothing
+        Object::Destroy(shot);
+        Object::Destroy(wall);
+        world.Step(1);
+    }
+    {
+        GameObject* shot = Ball("Shot", Vector3(0, 100, 0), 0.05f);
+        Rigidbody* body = Bullet(shot, true, Vector3(0, 0, 800));
+        GameObject* zone = Box("Zone", Vector3(500, 0, 0), Vector3(50, 50, 50), true);
+        zone->AddComponent<SlowOnExit>()->body = body;
+        GameObject* crate = Box("Crate", Vector3(500, 0, 0), Vector3::one);
+        Rigidbody* crateBody = Body(crate);
+        world.Step(3);
+        ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
+        crateBody->mass = std::nanf("");
+        world.Step(1);
+        EXPECT_EQ(Log(zone).lines, (std::vector<std::string>{"Enter Crate", "Exit Crate"}));
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 0u);
+        EXPECT_NEAR(body->velocity().z, 1.0f, 1e-3f);
+    }
+}
+
 TEST_F(FastBulletTest, ItPushesTheBodyItHitsAndBothHearOfItOnce) {
     GameObject* jet = Box("Jet", Vector3(0, 0, 50), Vector3(10, 3, 12));
     auto* jetBody = Body(jet);
