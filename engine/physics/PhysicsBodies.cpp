@@ -464,8 +464,6 @@ void PhysicsBodies::Settle() {
 
 // ---- poses ----
 
-// Colliders whose isTrigger changed are taken in again; one pass over the bodies reads their fields
-// and transforms; static colliders are read only when their transforms changed.
 void PhysicsBodies::SyncForStep(std::int64_t step, float seconds) {
     Settle();
     const std::uint64_t rejections = rejections_;
@@ -481,6 +479,8 @@ void PhysicsBodies::SyncForStep(std::int64_t step, float seconds) {
     stepper_.Update(bodies_, step, seconds);
 }
 
+// Colliders whose isTrigger changed are taken in again; one pass over the bodies reads their fields
+// and transforms; static colliders are read only when their transforms changed.
 void PhysicsBodies::SyncFromTransforms(const StepTime* time) {
     for (const Ref<Collider>& ref : flipped_) {
         Collider* c = ref.get();

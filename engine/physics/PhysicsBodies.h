@@ -52,6 +52,9 @@ public:
     // The same for a ray-stepped body that did not turn, from its position.
     static void WritePosition(BodyState& body, const Vector3& position);
 
+    // A body's btRigidBody, to change; a ray-stepped one's is brought up to date first.
+    btRigidBody& Editable(BodyState& body);
+
     const std::vector<std::unique_ptr<BodyState>>& bodies() const { return bodies_; }  // in or out of the world
     const std::vector<std::unique_ptr<ColliderState>>& colliders() const { return colliders_; }
 
@@ -72,7 +75,6 @@ private:
     };
     // Reads transforms and fields; for a step, lists the bodies whose ray stepping changes.
     void SyncFromTransforms(const StepTime* time);
-    btRigidBody& Editable(BodyState& body);  // its btRigidBody, to change
 
     Engine& engine_;
     DynamicsWorld& world_;

@@ -81,10 +81,6 @@ void PhysicsSystem::TriggerChanged(Collider& collider) { bodies_->TriggerChanged
 void PhysicsSystem::Reject(Rigidbody& body, const char* problem) { bodies_->Reject(body, problem); }
 BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
 
-btRigidBody& PhysicsSystem::Editable(BodyState& state) {
-    return state.rayStepped ? stepper_->Edit(state) : *state.body;
-}
-
 // ---- bodies ----
 
 Vector3 PhysicsSystem::Velocity(const Rigidbody& body) const {
@@ -97,7 +93,7 @@ void PhysicsSystem::SetVelocity(Rigidbody& body, const Vector3& value) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = Editable(*state);
+    btRigidBody& b = bodies_->Editable(*state);
     b.setLinearVelocity(To(value));
     b.activate(true);
 }
@@ -112,7 +108,7 @@ void PhysicsSystem::SetAngularVelocity(Rigidbody& body, const Vector3& value) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = Editable(*state);
+    btRigidBody& b = bodies_->Editable(*state);
     b.setAngularVelocity(To(value));
     b.activate(true);
 }
@@ -121,7 +117,7 @@ void PhysicsSystem::AddForce(Rigidbody& body, const Vector3& force, ForceMode mo
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = Editable(*state);
+    btRigidBody& b = bodies_->Editable(*state);
     const btScalar mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
     switch (mode) {
         case ForceMode::Force:
@@ -144,7 +140,7 @@ void PhysicsSystem::AddTorque(Rigidbody& body, const Vector3& torque, ForceMode 
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = Editable(*state);
+    btRigidBody& b = bodies_->Editable(*state);
     const btMatrix3x3& inverseInertia = b.getInvInertiaTensorWorld();
     const bool invertible = std::fabs(inverseInertia.determinant()) > 1e-20f;
     switch (mode) {
@@ -221,7 +217,8 @@ void PhysicsSystem::SetGravity(const Vector3& value) {
     for (const auto& body : bodies_->bodies()) {
         if (!body->inWorld) continue;
         body->body->activate(true);
-        if (body->rayStepped && body->gravity) stepper_->Edit(*body).setGravity(To(value));  // the world sets its own
+        if (body->rayStepped && body->gravity)
+            bodies_->Editable(*body).setGravity(To(value));  // the world sets its own
     }
 }
 

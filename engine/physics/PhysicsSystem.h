@@ -14,7 +14,6 @@ class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
-class btRigidBody;
 
 namespace engine {
 
@@ -84,8 +83,6 @@ public:
     std::size_t raySteppedCount() const;  // bodies out of Bullet's dynamics world
 
 private:
-    btRigidBody& Editable(BodyState& state);  // its btRigidBody, to change
-
     static inline PhysicsSystem* instance_ = nullptr;
 
     Engine& engine_;
