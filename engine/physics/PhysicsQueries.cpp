@@ -91,13 +91,9 @@ std::optional<RaycastHit> PhysicsQueries::Raycast(const Vector3& origin, const V
     // Ray-stepped bodies are not in Bullet's world.
     const btTransform fromPose(btQuaternion::getIdentity(), from);
     const btTransform toPose(btQuaternion::getIdentity(), to);
-    const btVector3 path = to - from;
-    for (BodyState* state : stepper_.bodies()) {
-        const btVector3 centre = stepper_.Origin(*state);
-        const btScalar along = std::clamp<btScalar>((centre - from).dot(path) / path.length2(), 0, 1);
-        const btScalar reach = state->rayRadius + gContactBreakingThreshold;
-        if ((from + path * along - centre).length2() > reach * reach) continue;
-        stepper_.Flush(*state);
+    Scratch<BodyState*> near;
+    stepper_.Along(from, to, *near);
+    for (BodyState* state : *near) {
         btRigidBody& b = *state->body;
         btCollisionWorld::rayTestSingle(fromPose, toPose, &b, b.getCollisionShape(), b.getWorldTransform(), collector);
     }
@@ -127,12 +123,9 @@ void PhysicsQueries::OverlapSphere(const Vector3& centre, float radius, std::vec
     Scratch<ObjectPart> found;
     OverlapCollector collector(&query, *found);
     world_.contactTest(&query, collector);
-    for (BodyState* state : stepper_.bodies()) {
-        const btScalar reach = radius + state->rayRadius + gContactBreakingThreshold;
-        if ((stepper_.Origin(*state) - To(centre)).length2() > reach * reach) continue;
-        stepper_.Flush(*state);
-        world_.contactPairTest(&query, state->body.get(), collector);
-    }
+    Scratch<BodyState*> near;
+    stepper_.Around(To(centre), radius, *near);
+    for (BodyState* state : *near) world_.contactPairTest(&query, state->body.get(), collector);
     // Each collider once; a blast touches a handful, so a look back through the answer is enough.
     for (const auto& [object, index] : collector.found) {
         ColliderState* state = ColliderState::Of(object, index);

@@ -93,9 +93,9 @@ void PhysicsSystem::SetVelocity(Rigidbody& body, const Vector3& value) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = bodies_->Editable(*state);
-    b.setLinearVelocity(To(value));
-    b.activate(true);
+    if (state->rayStepped) return stepper_->SetVelocity(*state, To(value));
+    state->body->setLinearVelocity(To(value));
+    state->body->activate(true);
 }
 
 Vector3 PhysicsSystem::AngularVelocity(const Rigidbody& body) const {

@@ -174,6 +174,7 @@ void RayStepper::Read(BodyState& body, Motion& motion) {
     motion.velocity = b.getLinearVelocity();
     motion.inverseMass = b.getInvMass();
     motion.sweptRadius = b.getCcdSweptSphereRadius();
+    motion.reach = body.rayRadius + gContactBreakingThreshold;
     const btCollisionShape* shape = b.getCollisionShape();
     const int type = shape->getShapeType();
     motion.boxed = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
@@ -212,9 +213,41 @@ btRigidBody& RayStepper::Edit(BodyState& body) {
     return *body.body;
 }
 
-btVector3 RayStepper::Origin(const BodyState& body) const {
-    const Motion& motion = shots_[static_cast<std::size_t>(body.rayIndex)].motion;
-    return motion.edited ? body.body->getWorldTransform().getOrigin() : motion.origin;
+// Out of Bullet's world the body never sleeps, so waking it is nothing.
+void RayStepper::SetVelocity(BodyState& body, const btVector3& velocity) {
+    Motion& motion = shots_[static_cast<std::size_t>(body.rayIndex)].motion;
+    if (motion.edited) {
+        body.body->setLinearVelocity(velocity);
+        return;
+    }
+    motion.velocity = velocity;
+    motion.ahead = true;
+}
+
+const btVector3& RayStepper::Origin(std::size_t index) const {
+    const Motion& motion = shots_[index].motion;
+    return motion.edited ? bodies_[index]->body->getWorldTransform().getOrigin() : motion.origin;
+}
+
+void RayStepper::Along(const btVector3& from, const btVector3& to, std::vector<BodyState*>& out) {
+    const btVector3 path = to - from;
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+        const btVector3& centre = Origin(i);
+        const btScalar along = std::clamp<btScalar>((centre - from).dot(path) / path.length2(), 0, 1);
+        const btScalar reach = shots_[i].motion.reach;
+        if ((from + path * along - centre).length2() > reach * reach) continue;
+        Flush(*bodies_[i]);
+        out.push_back(bodies_[i]);
+    }
+}
+
+void RayStepper::Around(const btVector3& centre, btScalar radius, std::vector<BodyState*>& out) {
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+        const btScalar reach = radius + shots_[i].motion.reach;
+        if ((Origin(i) - centre).length2() > reach * reach) continue;
+        Flush(*bodies_[i]);
+        out.push_back(bodies_[i]);
+    }
 }
 
 btVector3 RayStepper::Velocity(const BodyState& body) const {

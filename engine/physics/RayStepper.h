@@ -42,8 +42,12 @@ public:
     // it, and the motion is read from it again before its next use.
     void Flush(BodyState& body);
     btRigidBody& Edit(BodyState& body);
-    btVector3 Origin(const BodyState& body) const;
+    void SetVelocity(BodyState& body, const btVector3& velocity);  // as scripts do every step; no Edit
     btVector3 Velocity(const BodyState& body) const;
+    // The bodies a segment may touch, or a sphere may overlap, in order, brought up to date for the
+    // exact tests.
+    void Along(const btVector3& from, const btVector3& to, std::vector<BodyState*>& out);
+    void Around(const btVector3& centre, btScalar radius, std::vector<BodyState*>& out);
 
     const std::vector<BodyState*>& bodies() const { return bodies_; }
     std::vector<RayContact>& contacts() { return contacts_; }  // this step's
@@ -75,6 +79,7 @@ private:
         btVector3 extent{0, 0, 0};  // half its box at its orientation, when boxed
         btScalar inverseMass = 0;
         btScalar sweptRadius = 0;
+        btScalar reach = 0;   // its bounding sphere grown by Bullet's contact threshold
         bool boxed = false;   // a box, sphere or capsule: its box is its origin give or take the extent
         bool plain = false;   // boxed, with no spin, damping, force or torque: its step reads only this
         bool ahead = false;   // of its btRigidBody
@@ -86,6 +91,7 @@ private:
     };
 
     void Enter(BodyState& body);
+    const btVector3& Origin(std::size_t index) const;
     void Read(BodyState& body, Motion& motion);  // from its btRigidBody
     void StepBody(BodyState& body, Shot& shot, float seconds);
     // Damping, forces and gravity, then the move without collisions; whether it turns.

@@ -251,9 +251,16 @@ TEST_F(FastBulletTest, WhatIsDoneToItBetweenStepsActsAsOnABodyBulletSteps) {
     struct Case {
         const char* what;
         std::function<void(Rigidbody&)> act;
+        bool staysRayStepped = true;
     };
     const Case cases[] = {
         {"nothing", [](Rigidbody&) {}},
+        {"found by a ray, then slowed",
+         [](Rigidbody& b) {
+             Physics::Raycast(b.position() + Vector3(0, 1, 0), Vector3::down, 2);
+             b.SetVelocity(Vector3(0, 0, 0.5f));
+         },
+         false},
         {"its velocity read", [](Rigidbody& b) { EXPECT_GT(b.velocity().z, 700.0f); }},
         {"its velocity set", [](Rigidbody& b) { b.SetVelocity(Vector3(100, 50, 600)); }},
         {"an impulse", [](Rigidbody& b) { b.AddForce(Vector3(0, 2, 0), ForceMode::Impulse); }},
@@ -275,7 +282,7 @@ TEST_F(FastBulletTest, WhatIsDoneToItBetweenStepsActsAsOnABodyBulletSteps) {
         ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.what;
         for (Rigidbody* body : bodies) c.act(*body);
         world.Step(20);
-        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.what;
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), c.staysRayStepped ? 1u : 0u) << c.what;
         const Vector3 offset(500, 0, 0);
         EXPECT_LT(Vector3::Distance(bodies[0]->position() + offset, bodies[1]->position()), 0.08f) << c.what;
         EXPECT_LT(Vector3::Distance(bodies[0]->velocity(), bodies[1]->velocity()), 0.08f) << c.what;
