@@ -29,11 +29,12 @@ struct BodyState {
     bool queued = false;
     bool kinematic = false;
     bool gravity = true;
-    bool rayEligible = false;   // one small convex collider, continuous, dynamic
-    bool rayStepped = false;    // out of Bullet's dynamics world, moved by the RayStepper
-    bool rayCheckStart = true;  // made or moved by hand since its last ray step
-    bool rayTurned = true;      // its last ray step turned it
-    bool poseWritten = false;   // by its ray step, before the step's write-back
+    bool rayEligible = false;       // one small convex collider, continuous, dynamic
+    bool rayStepped = false;        // out of Bullet's dynamics world, moved by the RayStepper
+    bool rayCheckStart = true;      // made or moved by hand since its last ray step
+    bool rayTurned = true;          // its last ray step turned it
+    bool poseWritten = false;       // by its ray step, before the step's write-back
+    bool partsOnOwnObject = false;  // every part's transform is the body's
     CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
     float mass = 0;
     float drag = -1;
@@ -43,7 +44,7 @@ struct BodyState {
     std::int64_t contactStep = -2;  // the last step it touched a solid
     Vector3 position;
     Quaternion rotation;
-    Vector3 velocityBefore;
+    Vector3 velocityBefore;                      // at the step's start, for contacts
     std::unique_ptr<btCollisionShape> ownShape;  // compound or empty
     bool compound = false;
     btVector3 pendingForce{0, 0, 0};  // forces survive a rebuild within a step

@@ -61,6 +61,7 @@ public:
     bool Unignore(const Collider& a, const Collider& b);  // whether it was ignored
     void ForgetIgnores(const Collider& collider);
     bool IsIgnored(const Collider* a, const Collider* b) const;
+    bool AnyIgnored() const { return !ignored_.empty(); }
 
 private:
     struct PairHash {

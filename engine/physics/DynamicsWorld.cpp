@@ -3,21 +3,64 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
+#include <new>
+
+#include "engine/physics/Heightfield.h"
+#include "engine/physics/IslandManager.h"
 
 namespace engine {
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    // Bullet's world owns its island manager and frees it as it made it.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager(moving_);
+}
+
+// Bullet's own adding and removing may call one another; the bits follow the array whatever the path.
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    moving_.Appended(m_collisionObjects);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    moving_.Appended(m_collisionObjects);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    moving_.Appended(m_collisionObjects);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    const int index = object->getWorldArrayIndex();
+    const int before = m_collisionObjects.size();
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+    moving_.Removed(index, before, m_collisionObjects.size());
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    const int index = body->getWorldArrayIndex();
+    const int before = m_collisionObjects.size();
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    moving_.Removed(index, before, m_collisionObjects.size());
+}
+
 // A continuous body's broadphase box spans its whole path this step, so its pairs are the
 // candidates its path can hit. Boxes and pairs are brought up to date here, before the contacts
-// are predicted; the collision detection that follows only runs the narrow phase.
+// are predicted; the collision detection that follows only runs the narrow phase. Still static
+// objects sleep, and are updated when a script moves them.
 void DynamicsWorld::updateAabbs() {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* object = m_collisionObjects[i];
-        if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    const auto update = [&](int, btCollisionObject* object) {
+        if (!m_forceUpdateAllAabbs && !object->isActive()) return;
         btRigidBody* body = btRigidBody::upcast(object);
         if (!body || body->isStaticOrKinematicObject() || !body->getCcdSquareMotionThreshold()) {
             updateSingleAabb(object);
-            continue;
+            return;
         }
         btVector3 low, high, low2, high2;
         body->getCollisionShape()->getAabb(body->getWorldTransform(), low, high);
@@ -31,6 +74,11 @@ void DynamicsWorld::updateAabbs() {
         } else {
             updateSingleAabb(object);  // reports and deactivates it
         }
+    };
+    if (m_forceUpdateAllAabbs) {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) update(i, m_collisionObjects[i]);
+    } else {
+        moving_.ForEach(m_collisionObjects, update);
     }
 }
 
@@ -139,6 +187,7 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         for (; next < candidates_.size() && candidates_[next].first == static_cast<int>(s); ++next) {
             btCollisionObject* other = candidates_[next].second;
             if (!ray.needsCollision(other->getBroadphaseHandle())) continue;
+            if (Heightfield::Clears(*other, sweep.from, sweep.to)) continue;
             rayTestSingle(fromPose, toPose, other, other->getCollisionShape(), other->getWorldTransform(), ray);
         }
         if (!ray.hasHit()) continue;

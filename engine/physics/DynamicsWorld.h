@@ -6,15 +6,26 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/MovingObjects.h"
+
 namespace engine {
 
 // Bullet's dynamics world with our continuous detection: a continuous body's broadphase box spans its
 // path, its contact is predicted by a ray along that path, and the ray-stepped bodies kept out of the
 // world move inside the step. Exposes the contacts it predicts: a fast body stopped at a wall this step
-// touches it in a predicted contact only.
+// touches it in a predicted contact only. Its per-step loops over objects (boxes, islands) skip the
+// still static ones.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
+
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
 
     const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
 
@@ -36,6 +47,7 @@ private:
         btVector3 from;
         btVector3 to;
     };
+    MovingObjects moving_;
     std::vector<Sweep> sweeps_;
     std::vector<std::pair<int, btCollisionObject*>> candidates_;
 };

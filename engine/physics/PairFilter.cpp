@@ -17,8 +17,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 bool PairFilter::Accepts(const btCollisionObject* o0, const btCollisionObject* o1) const {
-    const Side a = SideOf(o0);
-    const Side b = SideOf(o1);
+    return Accepts(SideOf(o0), SideOf(o1));
+}
+
+bool PairFilter::Accepts(const BodyState& body, const btCollisionObject* other) const {
+    return Accepts(SideOf(body), SideOf(other));
+}
+
+bool PairFilter::Accepts(const Side& a, const Side& b) const {
     if (a.body && a.body == b.body) return false;
     if (a.trigger || b.trigger) {
         if (!a.body && !b.body) return false;
@@ -28,11 +34,17 @@ bool PairFilter::Accepts(const btCollisionObject* o0, const btCollisionObject* o
     return !Ignored(a, b);
 }
 
+PairFilter::Side PairFilter::SideOf(const BodyState& body) {
+    Side side;
+    side.body = &body;
+    side.dynamic = !body.kinematic;
+    return side;
+}
+
 PairFilter::Side PairFilter::SideOf(const btCollisionObject* object) {
     Side side;
     if (object->getUserIndex() == kBodyObject) {
-        side.body = static_cast<const BodyState*>(object->getUserPointer());
-        side.dynamic = !side.body->kinematic;
+        side = SideOf(*static_cast<const BodyState*>(object->getUserPointer()));
     } else if (object->getUserIndex() == kColliderObject) {
         side.collider = static_cast<const ColliderState*>(object->getUserPointer());
         side.body = side.collider->body;
@@ -42,6 +54,7 @@ PairFilter::Side PairFilter::SideOf(const btCollisionObject* object) {
 }
 
 bool PairFilter::Ignored(const Side& a, const Side& b) const {
+    if (!contacts_.AnyIgnored()) return false;  // spares reading both sides' parts
     auto each = [](const Side& s, auto&& f) {
         if (s.collider) return f(s.collider->collider);
         if (s.body) {

@@ -17,6 +17,8 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     // The same rules for two objects, with or without broadphase proxies.
     bool Accepts(const btCollisionObject* o0, const btCollisionObject* o1) const;
+    // For a body's own object, read from its state.
+    bool Accepts(const BodyState& body, const btCollisionObject* other) const;
 
 private:
     struct Side {
@@ -27,6 +29,8 @@ private:
     };
 
     static Side SideOf(const btCollisionObject* object);
+    static Side SideOf(const BodyState& body);
+    bool Accepts(const Side& a, const Side& b) const;
     bool Ignored(const Side& a, const Side& b) const;
 
     const ContactEvents& contacts_;

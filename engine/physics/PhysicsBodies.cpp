@@ -266,6 +266,7 @@ void PhysicsBodies::Place(Collider& collider) {
             object.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
             object.setActivationState(DISABLE_DEACTIVATION);
             if (body->inWorld) {
+                if (body->rayStepped) stepper_.Flush(*body);
                 object.setWorldTransform(body->body->getWorldTransform() * state->local);
                 world_.addCollisionObject(&object, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
                 state->inWorld = true;
@@ -288,6 +289,7 @@ void PhysicsBodies::Place(Collider& collider) {
 void PhysicsBodies::RemoveBodyObject(BodyState& body) {
     if (!body.body) return;
     if (body.inWorld) {
+        if (body.rayStepped) stepper_.Flush(body);
         Rigidbody& rb = *body.rigidbody;
         if (!body.kinematic) {
             rb.velocity_ = From(body.body->getLinearVelocity());
@@ -338,6 +340,8 @@ void PhysicsBodies::BuildBody(BodyState& body) {
         body.ownShape = std::move(compound);
         body.compound = true;
     }
+    body.partsOnOwnObject = std::all_of(body.parts.begin(), body.parts.end(),
+                                        [&](const ColliderState* part) { return part->transform == body.transform; });
     const btScalar mass = rb.isKinematic ? 0.0f : rb.mass;
     btVector3 inertia(0, 0, 0);
     if (mass > 0 && !body.parts.empty()) shape->calculateLocalInertia(mass, inertia);
@@ -408,14 +412,15 @@ void PhysicsBodies::ApplyBodyFields(BodyState& body) {
         (!rb.isKinematic && rb.mass != body.mass)) {
         return BuildBody(body);
     }
-    btRigidBody& b = *body.body;
     if (rb.useGravity != body.gravity) {
+        btRigidBody& b = Editable(body);
         body.gravity = rb.useGravity;
         b.setFlags(rb.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (!body.kinematic) b.setGravity(rb.useGravity ? world_.getGravity() : btVector3(0, 0, 0));
         b.activate(true);
     }
     if (rb.drag != body.drag || rb.angularDrag != body.angularDrag) {
+        btRigidBody& b = Editable(body);
         body.drag = rb.drag;
         body.angularDrag = rb.angularDrag;
         // Velocity decays as e^(-drag t).
@@ -424,7 +429,10 @@ void PhysicsBodies::ApplyBodyFields(BodyState& body) {
     }
 }
 
+btRigidBody& PhysicsBodies::Editable(BodyState& body) { return body.rayStepped ? stepper_.Edit(body) : *body.body; }
+
 void PhysicsBodies::Reject(Rigidbody& body, const char* problem) {
+    ++rejections_;
     Debug::LogWarning("Rigidbody on '", body.name(), "': the ", problem, "; left out of the simulation");
     BodyState* state = body.state_;
     if (!state) return;
@@ -456,9 +464,24 @@ void PhysicsBodies::Settle() {
 
 // ---- poses ----
 
+void PhysicsBodies::SyncForStep(std::int64_t step, float seconds) {
+    Settle();
+    const std::uint64_t rejections = rejections_;
+    switching_.clear();
+    const StepTime time{step, seconds};
+    SyncFromTransforms(&time);
+    // A join, rebuild or rejection (whose exits call scripts) may change bodies already passed.
+    if (joining_.empty() && rebuild_.empty() && rejections_ == rejections) {
+        for (BodyState* body : switching_) stepper_.Switch(*body);
+        return;
+    }
+    Settle();
+    stepper_.Update(bodies_, step, seconds);
+}
+
 // Colliders whose isTrigger changed are taken in again; one pass over the bodies reads their fields
 // and transforms; static colliders are read only when their transforms changed.
-void PhysicsBodies::SyncFromTransforms() {
+void PhysicsBodies::SyncFromTransforms(const StepTime* time) {
     for (const Ref<Collider>& ref : flipped_) {
         Collider* c = ref.get();
         const ColliderState* state = c ? c->state_ : nullptr;
@@ -482,9 +505,10 @@ void PhysicsBodies::SyncFromTransforms() {
                     continue;
                 }
                 const btTransform pose = bullet::Pose(p, q);
-                body.body->setWorldTransform(pose);
-                body.body->setInterpolationWorldTransform(pose);
-                body.body->activate(true);
+                btRigidBody& b = Editable(body);
+                b.setWorldTransform(pose);
+                b.setInterpolationWorldTransform(pose);
+                b.activate(true);
                 if (!body.rayStepped) world_.updateSingleAabb(body.body.get());
                 body.contactStep = -2;  // moved away from what it touched
                 body.rayCheckStart = true;
@@ -507,9 +531,12 @@ void PhysicsBodies::SyncFromTransforms() {
                 joining_.emplace_back(part->collider);
             }
         };
-        for (ColliderState* part : body.parts) check(part);
+        if (moved || !body.partsOnOwnObject) {
+            for (ColliderState* part : body.parts) check(part);
+        }
         for (ColliderState* trigger : body.triggers) check(trigger);
-        body.velocityBefore = From(body.body->getLinearVelocity());
+        if (!body.rayStepped) body.velocityBefore = From(body.body->getLinearVelocity());  // a ray step keeps its own
+        if (time && stepper_.Wants(body, time->step, time->seconds) != body.rayStepped) switching_.push_back(&body);
     }
     // Static colliders are read only when their transform changed, in the order they joined.
     Scratch<Transform*> moved;
@@ -554,7 +581,7 @@ void PhysicsBodies::SyncOnce() {
     if (frame == syncedFrame_ && fixedTime == syncedFixedTime_) return;
     syncedFrame_ = frame;
     syncedFixedTime_ = fixedTime;
-    SyncFromTransforms();
+    SyncFromTransforms(nullptr);
     Settle();
 }
 
@@ -570,16 +597,27 @@ void PhysicsBodies::MoveBodyTriggers(BodyState& body) {
 void PhysicsBodies::WritePose(BodyState& body) {
     const btTransform& pose = body.body->getWorldTransform();
     const Vector3 p = From(pose.getOrigin());
+    if (body.rayStepped && !body.rayTurned) return WritePosition(body, p);
     Transform* t = body.transform;
-    if (body.rayStepped && !body.rayTurned) {
-        t->SetPosition(p);
-    } else {
-        t->SetPositionAndRotation(p, From(pose.getRotation()));
-    }
+    t->SetPositionAndRotation(p, From(pose.getRotation()));
     t->hasChanged = false;
     body.position = t->position();
     body.rotation = t->rotation();
-    for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    if (!body.partsOnOwnObject) {
+        for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    }
+    for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
+}
+
+void PhysicsBodies::WritePosition(BodyState& body, const Vector3& p) {
+    Transform* t = body.transform;
+    t->SetPosition(p);
+    t->hasChanged = false;
+    body.position = t->position();
+    body.rotation = t->rotation();
+    if (!body.partsOnOwnObject) {
+        for (ColliderState* part : body.parts) part->transform->hasChanged = false;
+    }
     for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
 }
 
@@ -591,6 +629,7 @@ void PhysicsBodies::WriteBack() {
             continue;
         }
         if (!body.inWorld || body.kinematic || !body.body->isActive()) continue;
+        if (body.rayStepped) stepper_.Flush(body);
         WritePose(body);
         MoveBodyTriggers(body);
     }

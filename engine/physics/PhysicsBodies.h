@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/ContactEvents.h"
+
+class btRigidBody;
 
 namespace engine {
 
@@ -39,11 +42,18 @@ public:
     void Settle();                            // adds what joined since, rebuilds changed bodies
 
     // Poses
-    void SyncFromTransforms();
+    // Before a step: settles, syncs, and hands the ray stepper the bodies that leave or rejoin Bullet's
+    // dynamics world, found in the same pass when nothing joins or goes meanwhile.
+    void SyncForStep(std::int64_t step, float seconds);
     void SyncOnce();   // before queries: once per frame and step
     void WriteBack();  // after a step; the transforms are in step until the next frame or step
     // A dynamic body's pose into its transform, which is then in step (its triggers are not moved).
     static void WritePose(BodyState& body);
+    // The same for a ray-stepped body that did not turn, from its position.
+    static void WritePosition(BodyState& body, const Vector3& position);
+
+    // A body's btRigidBody, to change; a ray-stepped one's is brought up to date first.
+    btRigidBody& Editable(BodyState& body);
 
     const std::vector<std::unique_ptr<BodyState>>& bodies() const { return bodies_; }  // in or out of the world
     const std::vector<std::unique_ptr<ColliderState>>& colliders() const { return colliders_; }
@@ -59,6 +69,12 @@ private:
     void ApplyBodyFields(BodyState& body);
     void MoveBodyTriggers(BodyState& body);
     void MoveStatic(ColliderState& state);
+    struct StepTime {
+        std::int64_t step;
+        float seconds;
+    };
+    // Reads transforms and fields; for a step, lists the bodies whose ray stepping changes.
+    void SyncFromTransforms(const StepTime* time);
 
     Engine& engine_;
     DynamicsWorld& world_;
@@ -71,6 +87,8 @@ private:
     std::vector<Transform*> moved_;       // static colliders' transforms that changed since the last sync
     std::uint64_t nextOrder_ = 0;
     std::vector<BodyState*> rebuild_;
+    std::vector<BodyState*> switching_;  // in or out of ray stepping, found by the step's sync
+    std::uint64_t rejections_ = 0;
     // Shots come and go every step: their states reuse memory.
     std::vector<std::unique_ptr<BodyState>> spareBodies_;
     std::vector<std::unique_ptr<ColliderState>> spareColliders_;

@@ -70,7 +70,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsQueries::PhysicsQueries(DynamicsWorld& world, btCollisionDispatcher& dispatcher, const RayStepper& stepper,
+PhysicsQueries::PhysicsQueries(DynamicsWorld& world, btCollisionDispatcher& dispatcher, RayStepper& stepper,
                                PhysicsBodies& bodies, ContactEvents& contacts)
     : world_(world), dispatcher_(dispatcher), stepper_(stepper), bodies_(bodies), contacts_(contacts) {}
 
@@ -91,13 +91,10 @@ std::optional<RaycastHit> PhysicsQueries::Raycast(const Vector3& origin, const V
     // Ray-stepped bodies are not in Bullet's world.
     const btTransform fromPose(btQuaternion::getIdentity(), from);
     const btTransform toPose(btQuaternion::getIdentity(), to);
-    const btVector3 path = to - from;
-    for (BodyState* state : stepper_.bodies()) {
+    Scratch<BodyState*> near;
+    stepper_.Along(from, to, *near);
+    for (BodyState* state : *near) {
         btRigidBody& b = *state->body;
-        const btVector3 centre = b.getWorldTransform().getOrigin();
-        const btScalar along = std::clamp<btScalar>((centre - from).dot(path) / path.length2(), 0, 1);
-        const btScalar reach = state->rayRadius + gContactBreakingThreshold;
-        if ((from + path * along - centre).length2() > reach * reach) continue;
         btCollisionWorld::rayTestSingle(fromPose, toPose, &b, b.getCollisionShape(), b.getWorldTransform(), collector);
     }
     std::sort(collector.hits.begin(), collector.hits.end(),
@@ -126,12 +123,9 @@ void PhysicsQueries::OverlapSphere(const Vector3& centre, float radius, std::vec
     Scratch<ObjectPart> found;
     OverlapCollector collector(&query, *found);
     world_.contactTest(&query, collector);
-    for (BodyState* state : stepper_.bodies()) {
-        btRigidBody& b = *state->body;
-        const btScalar reach = radius + state->rayRadius + gContactBreakingThreshold;
-        if ((b.getWorldTransform().getOrigin() - To(centre)).length2() > reach * reach) continue;
-        world_.contactPairTest(&query, &b, collector);
-    }
+    Scratch<BodyState*> near;
+    stepper_.Around(To(centre), radius, *near);
+    for (BodyState* state : *near) world_.contactPairTest(&query, state->body.get(), collector);
     // Each collider once; a blast touches a handful, so a look back through the answer is enough.
     for (const auto& [object, index] : collector.found) {
         ColliderState* state = ColliderState::Of(object, index);

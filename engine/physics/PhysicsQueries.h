@@ -20,8 +20,8 @@ class RayStepper;
 // each other. Queries settle what joined and sync moved transforms once per frame first.
 class PhysicsQueries {
 public:
-    PhysicsQueries(DynamicsWorld& world, btCollisionDispatcher& dispatcher, const RayStepper& stepper,
-                   PhysicsBodies& bodies, ContactEvents& contacts);
+    PhysicsQueries(DynamicsWorld& world, btCollisionDispatcher& dispatcher, RayStepper& stepper, PhysicsBodies& bodies,
+                   ContactEvents& contacts);
     PhysicsQueries(const PhysicsQueries&) = delete;
     PhysicsQueries& operator=(const PhysicsQueries&) = delete;
 
@@ -32,7 +32,7 @@ public:
 private:
     DynamicsWorld& world_;
     btCollisionDispatcher& dispatcher_;
-    const RayStepper& stepper_;
+    RayStepper& stepper_;
     PhysicsBodies& bodies_;
     ContactEvents& contacts_;
 };

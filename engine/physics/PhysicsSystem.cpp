@@ -64,10 +64,7 @@ PhysicsSystem::~PhysicsSystem() {
 
 void PhysicsSystem::OnFixedStep(float seconds) {
     ++step_;
-    bodies_->Settle();
-    bodies_->SyncFromTransforms();
-    bodies_->Settle();
-    stepper_->Update(bodies_->bodies(), step_, seconds);
+    bodies_->SyncForStep(step_, seconds);
     world_->stepSimulation(seconds, 0, seconds);
     bodies_->WriteBack();
     contacts_->Gather(*world_, *dispatcher_, stepper_->contacts(), step_);
@@ -88,13 +85,15 @@ BodyState* PhysicsSystem::StateOf(const Rigidbody& body) { return body.state_; }
 
 Vector3 PhysicsSystem::Velocity(const Rigidbody& body) const {
     const BodyState* state = body.state_;
-    return state && state->inWorld && !state->kinematic ? From(state->body->getLinearVelocity()) : body.velocity_;
+    if (!state || !state->inWorld || state->kinematic) return body.velocity_;
+    return From(state->rayStepped ? stepper_->Velocity(*state) : state->body->getLinearVelocity());
 }
 
 void PhysicsSystem::SetVelocity(Rigidbody& body, const Vector3& value) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
+    if (state->rayStepped) return stepper_->SetVelocity(*state, To(value));
     state->body->setLinearVelocity(To(value));
     state->body->activate(true);
 }
@@ -109,15 +108,16 @@ void PhysicsSystem::SetAngularVelocity(Rigidbody& body, const Vector3& value) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    state->body->setAngularVelocity(To(value));
-    state->body->activate(true);
+    btRigidBody& b = bodies_->Editable(*state);
+    b.setAngularVelocity(To(value));
+    b.activate(true);
 }
 
 void PhysicsSystem::AddForce(Rigidbody& body, const Vector3& force, ForceMode mode) {
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = *state->body;
+    btRigidBody& b = bodies_->Editable(*state);
     const btScalar mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
     switch (mode) {
         case ForceMode::Force:
@@ -140,7 +140,7 @@ void PhysicsSystem::AddTorque(Rigidbody& body, const Vector3& torque, ForceMode 
     BodyState* state = body.state_;
     if (state->queued) bodies_->Settle();
     if (!state->inWorld || state->kinematic) return;
-    btRigidBody& b = *state->body;
+    btRigidBody& b = bodies_->Editable(*state);
     const btMatrix3x3& inverseInertia = b.getInvInertiaTensorWorld();
     const bool invertible = std::fabs(inverseInertia.determinant()) > 1e-20f;
     switch (mode) {
@@ -217,7 +217,8 @@ void PhysicsSystem::SetGravity(const Vector3& value) {
     for (const auto& body : bodies_->bodies()) {
         if (!body->inWorld) continue;
         body->body->activate(true);
-        if (body->rayStepped && body->gravity) body->body->setGravity(To(value));  // the world sets its own
+        if (body->rayStepped && body->gravity)
+            bodies_->Editable(*body).setGravity(To(value));  // the world sets its own
     }
 }
 

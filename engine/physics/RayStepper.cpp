@@ -7,6 +7,7 @@
 #include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/Heightfield.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsBodies.h"
 
@@ -96,20 +97,24 @@ RayStepper::RayStepper(DynamicsWorld& world, const btDbvtBroadphase& broadphase,
 void RayStepper::Update(const std::vector<std::unique_ptr<BodyState>>& bodies, std::int64_t step, float seconds) {
     for (const auto& up : bodies) {
         BodyState& body = *up;
-        if (!body.inWorld) continue;
-        bool wanted = false;
-        // A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
-        if (body.rayEligible && body.triggers.empty() && body.contactStep + 1 < step) {
-            const btScalar motion = body.body->getLinearVelocity().length() * seconds;
-            const btScalar diameter = 2 * body.rayRadius;
-            wanted = motion >= (body.rayStepped ? diameter * 0.5f : diameter);
-        }
-        if (wanted == body.rayStepped) continue;
-        if (wanted) {
-            Enter(body);
-        } else {
-            Leave(body, true);
-        }
+        if (body.inWorld && Wants(body, step, seconds) != body.rayStepped) Switch(body);
+    }
+}
+
+// A body touching a solid stays with Bullet, which keeps its contact, slides and rests it.
+bool RayStepper::Wants(const BodyState& body, std::int64_t step, float seconds) const {
+    if (!body.rayEligible || !body.triggers.empty() || body.contactStep + 1 >= step) return false;
+    const btVector3 velocity = body.rayStepped ? Velocity(body) : body.body->getLinearVelocity();
+    const btScalar motion = velocity.length() * seconds;
+    const btScalar diameter = 2 * body.rayRadius;
+    return motion >= (body.rayStepped ? diameter * 0.5f : diameter);
+}
+
+void RayStepper::Switch(BodyState& body) {
+    if (body.rayStepped) {
+        Leave(body, true);
+    } else {
+        Enter(body);
     }
 }
 
@@ -134,28 +139,120 @@ void RayStepper::Enter(BodyState& body) {
     body.rayStepped = true;
     body.rayIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
-    near_.emplace_back();
+    shots_.emplace_back();
+    Shot& shot = shots_.back();
     if (!spareNear_.empty()) {
-        near_.back().objects = std::move(spareNear_.back());
+        shot.near.objects = std::move(spareNear_.back());
         spareNear_.pop_back();
     }
+    Read(body, shot.motion);
 }
 
 void RayStepper::Leave(BodyState& body, bool rejoin) {
+    Flush(body);
+    body.velocityBefore = From(body.body->getLinearVelocity());
     const auto index = static_cast<std::size_t>(body.rayIndex);
     BodyState* last = bodies_.back();
     bodies_[index] = last;
     last->rayIndex = body.rayIndex;
     bodies_.pop_back();
-    std::swap(near_[index], near_.back());
-    near_.back().objects.clear();
-    spareNear_.push_back(std::move(near_.back().objects));
-    near_.pop_back();
+    std::swap(shots_[index], shots_.back());
+    shots_.back().near.objects.clear();
+    spareNear_.push_back(std::move(shots_.back().near.objects));
+    shots_.pop_back();
     body.rayIndex = -1;
     body.rayStepped = false;
     if (!rejoin) return;
     world_.addRigidBody(body.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body.body->activate(true);
+}
+
+// Gravity's force is taken as Bullet's step adds it, to forces that are zero in a plain motion.
+void RayStepper::Read(BodyState& body, Motion& motion) {
+    btRigidBody& b = *body.body;
+    motion.origin = b.getWorldTransform().getOrigin();
+    motion.velocity = b.getLinearVelocity();
+    motion.inverseMass = b.getInvMass();
+    motion.sweptRadius = b.getCcdSweptSphereRadius();
+    motion.reach = body.rayRadius + gContactBreakingThreshold;
+    const btCollisionShape* shape = b.getCollisionShape();
+    const int type = shape->getShapeType();
+    motion.boxed = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    if (motion.boxed) {
+        btVector3 low;
+        shape->getAabb(btTransform(b.getWorldTransform().getBasis(), btVector3(0, 0, 0)), low, motion.extent);
+    }
+    motion.plain = motion.boxed && b.getAngularVelocity().isZero() && !(b.getLinearDamping() > 0) &&
+                   b.getTotalForce().isZero() && b.getTotalTorque().isZero();
+    if (motion.plain) {
+        b.applyGravity();
+        motion.push = b.getTotalForce();
+        b.clearForces();
+    }
+    motion.ahead = false;
+    motion.edited = false;
+}
+
+// What a plain step changes: the pose, the velocity, and the interpolated ones Bullet keeps beside them.
+void RayStepper::Flush(BodyState& body) {
+    Motion& motion = shots_[static_cast<std::size_t>(body.rayIndex)].motion;
+    if (!motion.ahead) return;
+    motion.ahead = false;
+    btRigidBody& b = *body.body;
+    const btTransform pose(b.getWorldTransform().getBasis(), motion.origin);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.setLinearVelocity(motion.velocity);
+    b.setInterpolationLinearVelocity(motion.velocity);
+    b.setInterpolationAngularVelocity(b.getAngularVelocity());
+}
+
+btRigidBody& RayStepper::Edit(BodyState& body) {
+    Flush(body);
+    shots_[static_cast<std::size_t>(body.rayIndex)].motion.edited = true;
+    return *body.body;
+}
+
+// Out of Bullet's world the body never sleeps, so waking it is nothing.
+void RayStepper::SetVelocity(BodyState& body, const btVector3& velocity) {
+    Motion& motion = shots_[static_cast<std::size_t>(body.rayIndex)].motion;
+    if (motion.edited) {
+        body.body->setLinearVelocity(velocity);
+        return;
+    }
+    motion.velocity = velocity;
+    motion.ahead = true;
+}
+
+const btVector3& RayStepper::Origin(std::size_t index) const {
+    const Motion& motion = shots_[index].motion;
+    return motion.edited ? bodies_[index]->body->getWorldTransform().getOrigin() : motion.origin;
+}
+
+void RayStepper::Along(const btVector3& from, const btVector3& to, std::vector<BodyState*>& out) {
+    const btVector3 path = to - from;
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+        const btVector3& centre = Origin(i);
+        const btScalar along = std::clamp<btScalar>((centre - from).dot(path) / path.length2(), 0, 1);
+        const btScalar reach = shots_[i].motion.reach;
+        if ((from + path * along - centre).length2() > reach * reach) continue;
+        Flush(*bodies_[i]);
+        out.push_back(bodies_[i]);
+    }
+}
+
+void RayStepper::Around(const btVector3& centre, btScalar radius, std::vector<BodyState*>& out) {
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+        const btScalar reach = radius + shots_[i].motion.reach;
+        if ((Origin(i) - centre).length2() > reach * reach) continue;
+        Flush(*bodies_[i]);
+        out.push_back(bodies_[i]);
+    }
+}
+
+btVector3 RayStepper::Velocity(const BodyState& body) const {
+    const Motion& motion = shots_[static_cast<std::size_t>(body.rayIndex)].motion;
+    return motion.edited ? body.body->getLinearVelocity() : motion.velocity;
 }
 
 // Each ray-stepped body integrates as Bullet does (damping, then forces and gravity, then the move),
@@ -169,32 +266,62 @@ void RayStepper::Step(float seconds, bool settled) {
         still_.Clear();  // built again at the next look-up
     }
     contacts_.clear();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) StepBody(*bodies_[i], near_[i], seconds);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) StepBody(*bodies_[i], shots_[i], seconds);
 }
 
-void RayStepper::StepBody(BodyState& state, StillNear& near, float seconds) {
-    btRigidBody& b = *state.body;
+// A plain motion (no spin, damping, force or torque) integrates as Bullet would from what it keeps,
+// and its btRigidBody stays behind; any other steps its btRigidBody and is read from it again.
+void RayStepper::StepBody(BodyState& state, Shot& shot, float seconds) {
+    Motion& motion = shot.motion;
+    if (motion.edited) Read(state, motion);
+    state.velocityBefore = From(motion.velocity);
     btTransform pose;
-    const bool turning = Integrate(b, seconds, pose);
-    state.rayTurned = turning;
-    const btVector3 from = b.getWorldTransform().getOrigin();
-    const btVector3 motion = pose.getOrigin() - from;
-    FindCandidates(state, near, pose);
-    const btVector3 end = Collide(state, from, motion);
-    pose.setOrigin(end);
-    if (turning) {
-        b.proceedToTransform(pose);
+    bool turning = false;
+    btVector3 to;
+    if (motion.plain) {
+        motion.ahead = true;
+        motion.velocity += motion.push * (motion.inverseMass * seconds);
+        to = motion.origin + motion.velocity * seconds;
     } else {
-        b.setWorldTransform(pose);
-        b.setInterpolationWorldTransform(pose);
-        b.setInterpolationLinearVelocity(b.getLinearVelocity());
-        b.setInterpolationAngularVelocity(b.getAngularVelocity());
+        Flush(state);
+        btRigidBody& b = *state.body;
+        turning = Integrate(b, seconds, pose);
+        motion.velocity = b.getLinearVelocity();
+        to = pose.getOrigin();
     }
-    TouchTriggers(state, from, end);
+    state.rayTurned = turning;
+    const btVector3 from = motion.origin;
+    FindCandidates(state, shot, to, turning ? &pose : nullptr);
+    const btVector3 end = Collide(state, motion, from, to - from);
+    motion.origin = end;
+    if (!motion.plain) {
+        btRigidBody& b = *state.body;
+        b.setLinearVelocity(motion.velocity);
+        if (turning) {
+            pose.setOrigin(end);
+            b.proceedToTransform(pose);
+        } else {
+            pose = btTransform(b.getWorldTransform().getBasis(), end);
+            b.setWorldTransform(pose);
+            b.setInterpolationWorldTransform(pose);
+            b.setInterpolationLinearVelocity(b.getLinearVelocity());
+            b.setInterpolationAngularVelocity(b.getAngularVelocity());
+        }
+        Read(state, motion);
+    }
+    if (!triggers_.empty()) {
+        Flush(state);
+        TouchTriggers(state, from, end);
+    }
     // Nothing moves it again this step: its transform is written while its memory is at hand. A
-    // child's waits for the write-back, which writes parents in order.
-    if (b.isActive() && !state.transform->parent()) {
-        PhysicsBodies::WritePose(state);
+    // child's waits for the write-back, which writes parents in order. Out of Bullet's world, it
+    // never sleeps.
+    if (!state.transform->parent()) {
+        if (turning) {
+            PhysicsBodies::WritePose(state);
+        } else {
+            PhysicsBodies::WritePosition(state, From(end));
+        }
         state.poseWritten = true;
     }
 }
@@ -217,19 +344,29 @@ bool RayStepper::Integrate(btRigidBody& b, float seconds, btTransform& pose) {
     return turning;
 }
 
-void RayStepper::FindCandidates(const BodyState& state, StillNear& near, const btTransform& to) {
-    const btRigidBody& b = *state.body;
-    const btCollisionShape* shape = b.getCollisionShape();
+void RayStepper::FindCandidates(const BodyState& state, Shot& shot, const btVector3& to, const btTransform* turned) {
+    const Motion& m = shot.motion;
+    StillNear& near = shot.near;
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     btVector3 low, high, low2, high2;
-    shape->getAabb(b.getWorldTransform(), low, high);
-    shape->getAabb(to, low2, high2);
+    if (m.boxed && !turned) {
+        // A box, sphere or capsule's box is its origin give or take the extent, as Bullet works it out.
+        low = m.origin - m.extent;
+        high = m.origin + m.extent;
+        low2 = to - m.extent;
+        high2 = to + m.extent;
+    } else {
+        const btRigidBody& b = *state.body;
+        const btCollisionShape* shape = b.getCollisionShape();
+        shape->getAabb(b.getWorldTransform(), low, high);
+        shape->getAabb(turned ? *turned : btTransform(b.getWorldTransform().getBasis(), to), low2, high2);
+    }
     low.setMin(low2);
     high.setMax(high2);
     low -= margin;
     high += margin;
-    const btVector3 from = b.getWorldTransform().getOrigin();
-    const btVector3 motion = to.getOrigin() - from;
+    const btVector3 from = m.origin;
+    const btVector3 motion = to - from;
     // The still objects serve while the path stays within the slack of the line they were looked up along.
     if (near.generation != generation_ || SegmentDistance2(from, near.from, near.to) > kStillSlack * kStillSlack ||
         SegmentDistance2(from + motion, near.from, near.to) > kStillSlack * kStillSlack) {
@@ -265,8 +402,7 @@ void RayStepper::LookUpStill(const BodyState& state, StillNear& near, const btVe
     }
 }
 
-btVector3 RayStepper::Collide(BodyState& state, const btVector3& from, const btVector3& motion) {
-    btRigidBody& b = *state.body;
+btVector3 RayStepper::Collide(BodyState& state, Motion& m, const btVector3& from, const btVector3& motion) {
     const btTransform fromPose(btQuaternion::getIdentity(), from);
     // The ray reaches a body's radius past the step's end: a surface that the body's front would
     // touch by then is hit now, so the centre never comes to rest on a face (a ray starting on a
@@ -282,15 +418,17 @@ btVector3 RayStepper::Collide(BodyState& state, const btVector3& from, const btV
     TouchTest inside;
     const btCollisionObject* insideOf = nullptr;
     for (btCollisionObject* other : candidates_) {
-        if (!filter_.Accepts(&b, other)) continue;
+        if (!filter_.Accepts(state, other)) continue;
         if (!other->hasContactResponse()) {
             triggers_.push_back(other);
             continue;
         }
+        // Made or moved since its last step, it was read from its btRigidBody there.
         if (state.rayCheckStart && !insideOf) {
-            world_.contactPairTest(&b, other, inside);
+            world_.contactPairTest(state.body.get(), other, inside);
             if (inside.touching) insideOf = other;
         }
+        if (Heightfield::Clears(*other, from, from + reach)) continue;  // high above the ground
         btCollisionWorld::rayTestSingle(fromPose, reachPose, other, other->getCollisionShape(),
                                         other->getWorldTransform(), solid);
     }
@@ -300,28 +438,26 @@ btVector3 RayStepper::Collide(BodyState& state, const btVector3& from, const btV
         contacts_.push_back({&state, insideOf, inside.index, From(inside.at), From(inside.normal)});
         return from;  // Bullet pushes it out once it has rejoined
     }
-    if (!solid.hasHit() || !(ContactFraction(solid, reach, b.getCcdSweptSphereRadius()) * reach.length() <= travel)) {
+    if (!solid.hasHit() || !(ContactFraction(solid, reach, m.sweptRadius) * reach.length() <= travel)) {
         return from + motion;
     }
     const btVector3 normal = solid.m_hitNormalWorld.normalized();
-    const btVector3 end = from + reach * ContactFraction(solid, reach, b.getCcdSweptSphereRadius());
-    Impact(b, solid.m_collisionObject, from + reach * solid.m_closestHitFraction, normal);
+    const btVector3 end = from + reach * ContactFraction(solid, reach, m.sweptRadius);
+    m.velocity = Impact(*state.body, m, solid.m_collisionObject, from + reach * solid.m_closestHitFraction, normal);
     contacts_.push_back({&state, solid.m_collisionObject, solid.index, From(end), From(normal)});
     return end;
 }
 
-// No bounce, the pair's friction; a dynamic body hit takes the opposite impulse.
-void RayStepper::Impact(btRigidBody& b, const btCollisionObject* other, const btVector3& surface,
-                        const btVector3& normal) {
+btVector3 RayStepper::Impact(const btRigidBody& b, const Motion& m, const btCollisionObject* other,
+                             const btVector3& surface, const btVector3& normal) {
     btRigidBody* otherBody = btRigidBody::upcast(const_cast<btCollisionObject*>(other));
     const bool dynamic = otherBody && !otherBody->isStaticOrKinematicObject();
     const btVector3 arm = otherBody ? surface - otherBody->getCenterOfMassPosition() : btVector3(0, 0, 0);
-    const btVector3 relative =
-        b.getLinearVelocity() - (otherBody ? otherBody->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0));
+    const btVector3 relative = m.velocity - (otherBody ? otherBody->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0));
     const btScalar closing = relative.dot(normal);
-    if (!(closing < 0)) return;
+    if (!(closing < 0)) return m.velocity;
     auto denominator = [&](const btVector3& axis) {
-        return b.getInvMass() + (dynamic ? otherBody->computeImpulseDenominator(surface, axis) : 0);
+        return m.inverseMass + (dynamic ? otherBody->computeImpulseDenominator(surface, axis) : 0);
     };
     const btScalar normalImpulse = -closing / denominator(normal);
     btVector3 impulse = normal * normalImpulse;
@@ -332,11 +468,11 @@ void RayStepper::Impact(btRigidBody& b, const btCollisionObject* other, const bt
         const btScalar friction = gCalculateCombinedFrictionCallback(&b, other);
         impulse -= along * std::min(slide / denominator(along), friction * normalImpulse);
     }
-    b.setLinearVelocity(b.getLinearVelocity() + impulse * b.getInvMass());
     if (dynamic) {
         otherBody->applyImpulse(-impulse, arm);
         otherBody->activate(true);
     }
+    return m.velocity + impulse * m.inverseMass;
 }
 
 // A trigger counts while the path enters it or the body's shape touches it where the step ends.

@@ -1,7 +1,5 @@
 #include "engine/physics/TerrainCollider.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -9,24 +7,10 @@
 #include "engine/assets/HeightmapLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Heightfield.h"
 #include "engine/physics/TriggerFlagField.h"
 
 namespace engine {
-namespace {
-
-struct HeightSamples {
-    std::vector<float> values;
-};
-
-// Bullet reads the samples where they lie, so the shape keeps its own copy.
-class OwnedHeightfield final : private HeightSamples, public btHeightfieldTerrainShape {
-public:
-    OwnedHeightfield(int resolution, std::vector<float> samples, float minHeight, float maxHeight)
-        : HeightSamples{std::move(samples)},
-          btHeightfieldTerrainShape(resolution, resolution, values.data(), minHeight, maxHeight, 1, false) {}
-};
-
-}  // namespace
 
 void TerrainCollider::Describe(TypeInfo<TerrainCollider>& t) {
     t.Field("isTrigger", &Collider::isTrigger);
@@ -61,7 +45,7 @@ ColliderShape TerrainCollider::BuildShape(const Vector3& scale) const {
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     const float minHeight = *low;
     const float maxHeight = *high;
-    auto shape = std::make_unique<OwnedHeightfield>(resolution, std::move(samples), minHeight, maxHeight);
+    auto shape = std::make_unique<Heightfield>(resolution, std::move(samples), minHeight, maxHeight);
     const float cells = static_cast<float>(resolution - 1);
     shape->setLocalScaling(btVector3(extent.x / cells, 1.0f, extent.z / cells));
     // Each 16 × 16 tile's height range: a ray that passes above a tile reads none of its samples.

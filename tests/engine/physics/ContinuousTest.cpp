@@ -1,5 +1,9 @@
 // Small fast bodies with continuous detection: they stop at thin walls that discrete ones pass, and
 // fly, hit, push and get found like any body.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -161,6 +165,206 @@ TEST_F(FastBulletTest, InOpenAirItFliesTheTrajectoryOfADiscreteBody) {
     Physics::SetGravity(Vector3(0, -9.81f, 0));
 }
 
+// Where its object was when it first collided.
+class HitPoint : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision&) override {
+        if (!hit) at = transform()->position();
+        hit = true;
+    }
+    bool hit = false;
+    Vector3 at;
+};
+
+// Shots skimming bumpy ground (some just over its peaks, some along its tiles' edges) hit it where a
+// ray along their paths meets it, stopping short of that point, and fly on where the ray finds nothing.
+TEST_F(FastBulletTest, ShotsSkimmingBumpyGroundHitItWhereARayMeetsIt) {
+    Random::InitState(5);
+    constexpr int kSide = 65;  // four 16-cell tiles a side, 4 m cells
+    constexpr float kCell = 4;
+    auto* ground = Object("Ground", Vector3::zero)->AddComponent<TerrainCollider>();
+    ground->resolution = kSide;
+    ground->size = Vector3(kCell * (kSide - 1), 1, kCell * (kSide - 1));
+    std::vector<Vector3> peaks;  // some on the samples tiles share
+    for (int z = 0; z < kSide; ++z) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool peak = (x % 9 == 4 && z % 7 == 3) || (x == 32 && z % 8 == 4) || (z == 48 && x % 8 == 4);
+            const float h =
+                10 + 3 * std::sin(x * 0.4f) * std::cos(z * 0.3f) + (peak ? 6.0f : 0.0f) + Random::Range(0.0f, 0.5f);
+            ground->heights.push_back(h);
+            if (peak) peaks.emplace_back(x * kCell, h, z * kCell);
+        }
+    }
+    constexpr float kFlight = 160.0f;  // ten steps
+    // Within a shot's size of a peak's top, its short rays and one long ray may tell touching from
+    // missing apart (Bullet's triangle tests): shots passing that close to one are left out.
+    auto grazes = [&](const Vector3& from, const Vector3& direction) {
+        for (const Vector3& peak : peaks) {
+            const Vector3 nearest = from + direction * std::clamp(Vector3::Dot(peak - from, direction), 0.0f, kFlight);
+            if (std::hypot(nearest.x - peak.x, nearest.z - peak.z) < kCell && std::fabs(nearest.y - peak.y) < 0.1f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 240; ++i) {
+        Vector3 start, direction;
+        if (i % 2 == 0) {  // level with a peak's top, give or take half a metre, from 30 m before it
+            const Vector3 peak = peaks[static_cast<std::size_t>(Random::Range(0, static_cast<int>(peaks.size())))];
+            direction = Vector3(Random::Range(-0.02f, 0.02f), 0, 1).normalized();
+            start = peak + Vector3(0, Random::Range(-0.5f, 0.5f), 0) - direction * 30.0f;
+        } else {
+            const bool alongEdge = i % 4 == 1;
+            start = Vector3(alongEdge ? 64.0f : Random::Range(20.0f, 236.0f), Random::Range(8.0f, 20.0f),
+                            Random::Range(20.0f, 60.0f));
+            direction =
+                Vector3(alongEdge ? 0.0f : Random::Range(-0.3f, 0.3f), Random::Range(-0.08f, 0.01f), 1).normalized();
+        }
+        const auto ray = Physics::Raycast(start, direction, kFlight + 20);
+        if (ray && std::fabs(ray->distance - kFlight) < 20) continue;  // ends too near the last step's end
+        if (grazes(start, direction)) continue;
+        const auto below = Physics::Raycast(Vector3(start.x, 100, start.z), Vector3::down, 200);
+        if (!below || below->point.y > start.y - 0.2f) continue;  // starts in the ground
+        GameObject* shot = Ball("Shot", start, 0.05f);
+        Bullet(shot, true, direction * 800.0f);
+        auto* first = shot->AddComponent<HitPoint>();
+        world.Step(10);
+        const bool hit = first->hit;  // sliding on after it, it may touch the ground again
+        EXPECT_EQ(hit, ray.has_value()) << "shot " << i;
+        if (hit && ray) {
+            ++hits;
+            EXPECT_LE(Vector3::Dot(first->at - start, direction), ray->distance + 0.01f) << "shot " << i;
+        } else if (!hit) {
+            ++misses;
+        }
+        Object::Destroy(shot);
+        world.Step(1);
+    }
+    EXPECT_GT(hits, 40);
+    EXPECT_GT(misses, 40);
+}
+
+// Whatever a script does to a shot between steps counts as it would for a body Bullet steps: a
+// twin stepped by Bullet, given the same, flies the same path, and rays find the shot where it is.
+TEST_F(FastBulletTest, WhatIsDoneToItBetweenStepsActsAsOnABodyBulletSteps) {
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&)> act;
+        bool staysRayStepped = true;
+    };
+    const Case cases[] = {
+        {"nothing", [](Rigidbody&) {}},
+        {"found by a ray, then slowed",
+         [](Rigidbody& b) {
+             Physics::Raycast(b.position() + Vector3(0, 1, 0), Vector3::down, 2);
+             b.SetVelocity(Vector3(0, 0, 0.5f));
+         },
+         false},
+        {"its velocity read", [](Rigidbody& b) { EXPECT_GT(b.velocity().z, 700.0f); }},
+        {"its velocity set", [](Rigidbody& b) { b.SetVelocity(Vector3(100, 50, 600)); }},
+        {"an impulse", [](Rigidbody& b) { b.AddForce(Vector3(0, 2, 0), ForceMode::Impulse); }},
+        {"a velocity change", [](Rigidbody& b) { b.AddForce(Vector3(0, 0, -100), ForceMode::VelocityChange); }},
+        {"a force for a step", [](Rigidbody& b) { b.AddForce(Vector3(3, 0, 0)); }},
+        {"a spin", [](Rigidbody& b) { b.SetAngularVelocity(Vector3(0, 5, 0)); }},
+        {"drag", [](Rigidbody& b) { b.drag = 0.3f; }},
+        {"gravity off", [](Rigidbody& b) { b.useGravity = false; }},
+        {"moved", [](Rigidbody& b) { b.transform()->SetPosition(b.position() + Vector3(0, 20, 0)); }},
+        {"its mass changed", [](Rigidbody& b) { b.mass = 0.1f; }},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* bodies[2];
+        for (bool continuous : {true, false}) {
+            GameObject* o = Ball(continuous ? "Fast" : "Plain", Vector3(continuous ? 0.0f : 500.0f, 1000, 0), 0.05f);
+            bodies[continuous ? 0 : 1] = Bullet(o, continuous, Vector3(0, 0, 800), true);
+        }
+        world.Step(5);
+        ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u) << c.what;
+        for (Rigidbody* body : bodies) c.act(*body);
+        world.Step(20);
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), c.staysRayStepped ? 1u : 0u) << c.what;
+        const Vector3 offset(500, 0, 0);
+        EXPECT_LT(Vector3::Distance(bodies[0]->position() + offset, bodies[1]->position()), 0.08f) << c.what;
+        EXPECT_LT(Vector3::Distance(bodies[0]->velocity(), bodies[1]->velocity()), 0.08f) << c.what;
+        const Vector3 at = bodies[0]->position();
+        const std::vector<Collider*> found = Physics::OverlapSphere(at + Vector3(0.1f, 0, 0), 0.1f);
+        ASSERT_EQ(found.size(), 1u) << c.what;
+        EXPECT_EQ(found[0]->gameObject(), bodies[0]->gameObject()) << c.what;
+        const auto hit = Physics::Raycast(at + Vector3(0, 10, 0), Vector3::down, 20);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->collider->gameObject(), bodies[0]->gameObject()) << c.what;
+        EXPECT_NEAR(hit->distance, 9.95f, 1e-3f) << c.what;
+        for (Rigidbody* body : bodies) Object::Destroy(body->gameObject());
+        world.Step(1);
+    }
+}
+
+// A shot whose object has a parent is written by the write-back; one given a trigger in flight goes
+// back to Bullet, its trigger where the shot is.
+TEST_F(FastBulletTest, AChildShotAndOneGivenATriggerInFlightAreWhereTheirPathsTookThem) {
+    GameObject* holder = Object("Holder", Vector3(0, 1000, 0));
+    GameObject* child = Ball("Child", Vector3(0, 1000, 0), 0.05f);
+    child->transform()->SetParent(holder->transform());
+    Bullet(child, true, Vector3(0, 0, 800));
+    GameObject* shot = Ball("Shot", Vector3(100, 1000, 0), 0.05f);
+    Rigidbody* body = Bullet(shot, true, Vector3(0, 0, 800));
+    world.Step(10);
+    ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 2u);
+    EXPECT_NEAR(At(child).z, 160.0f, 1e-2f);
+    EXPECT_NEAR(At(shot).z, 160.0f, 1e-2f);
+    auto* trigger = shot->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    const std::vector<Collider*> found = Physics::OverlapSphere(At(shot), 0.2f);
+    EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end());
+    world.Step(1);
+    EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
+    EXPECT_NEAR(At(shot).z, 176.0f, 1e-2f);
+    EXPECT_NEAR(body->velocity().z, 800.0f, 1e-2f);
+    EXPECT_NEAR(At(child).z, 176.0f, 1e-2f);
+}
+
+// Slows a body when something leaves its object's trigger.
+class SlowOnExit : public Behaviour {
+public:
+    void OnTriggerExit(Collider&) override { body->SetVelocity(Vector3(0, 0, 1)); }
+    Rigidbody* body = nullptr;
+};
+
+// What changes while the step reads its bodies counts in that step: a shot whose collider became a
+// trigger is one from then on, and a shot a script slows (woken by a body rejected then) goes back
+// to Bullet at once.
+TEST_F(FastBulletTest, ChangesMadeWhileTheStepReadsItsBodiesCountInThatStep) {
+    {
+        GameObject* shot = Ball("Shot", Vector3::zero, 0.05f);
+        Bullet(shot, true, Vector3(0, 0, 800));
+        GameObject* wall = Box("Wall", Vector3(0, 0, 60), Vector3(20, 20, 20));
+        world.Step(3);
+        ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
+        shot->GetComponent<SphereCollider>()->isTrigger = true;
+        world.Step(1);
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 0u);
+        EXPECT_EQ(Log(shot).Count("Hit Wall"), 0);  // a trigger stops at nothing
+        Object::Destroy(shot);
+        Object::Destroy(wall);
+        world.Step(1);
+    }
+    {
+        GameObject* shot = Ball("Shot", Vector3(0, 100, 0), 0.05f);
+        Rigidbody* body = Bullet(shot, true, Vector3(0, 0, 800));
+        GameObject* zone = Box("Zone", Vector3(500, 0, 0), Vector3(50, 50, 50), true);
+        zone->AddComponent<SlowOnExit>()->body = body;
+        GameObject* crate = Box("Crate", Vector3(500, 0, 0), Vector3::one);
+        Rigidbody* crateBody = Body(crate);
+        world.Step(3);
+        ASSERT_EQ(PhysicsSystem::Instance().raySteppedCount(), 1u);
+        crateBody->mass = std::nanf("");
+        world.Step(1);
+        EXPECT_EQ(Log(zone).lines, (std::vector<std::string>{"Enter Crate", "Exit Crate"}));
+        EXPECT_EQ(PhysicsSystem::Instance().raySteppedCount(), 0u);
+        EXPECT_NEAR(body->velocity().z, 1.0f, 1e-3f);
+    }
+}
+
 TEST_F(FastBulletTest, ItPushesTheBodyItHitsAndBothHearOfItOnce) {
     GameObject* jet = Box("Jet", Vector3(0, 0, 50), Vector3(10, 3, 12));
     auto* jetBody = Body(jet);
@@ -197,16 +401,21 @@ TEST_F(FastBulletTest, TriggersItFliesThroughOrStartsInEnterAndExitOnce) {
         const char* what;
         Vector3 centre;
         Vector3 size;
+        int stepsToEnter;
+        int stepsInside;  // after the one it enters in
     };
     const Case cases[] = {
-        {"a ring thinner than one step", Vector3(0, 0, 10), Vector3(10, 10, 1)},
-        {"a flight area it starts in", Vector3::zero, Vector3(100, 100, 100)},
+        {"a ring thinner than one step", Vector3(0, 0, 10), Vector3(10, 10, 1), 1, 0},
+        {"a flight area it starts in", Vector3::zero, Vector3(100, 100, 100), 1, 2},
+        {"a tunnel it flies into", Vector3(0, 0, 100), Vector3(10, 10, 100), 4, 5},
     };
     for (const Case& c : cases) {
         GameObject* ring = Box("Ring", c.centre, c.size, true);
         GameObject* bullet = Ball("Bullet", Vector3::zero, 0.05f);
         Bullet(bullet, true, Vector3(0, 0, 800));
-        world.Step(1);
+        world.Step(c.stepsToEnter);
+        EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Enter Ring"})) << c.what;
+        world.Step(c.stepsInside);
         EXPECT_EQ(Log(bullet).lines, (std::vector<std::string>{"Enter Ring"})) << c.what;
         world.Step(20);
         EXPECT_GT(At(bullet).z, 200.0f) << c.what;  // a trigger stops nothing

@@ -167,5 +167,50 @@ TEST_F(MotionTest, ChildCollidersMoveWithTheirBody) {
     EXPECT_NEAR(hit->distance, 9.75f, 1e-3f);
 }
 
+// Still colliders and bodies join in turns, then some of the still ones go (each taking the last
+// object's place in Bullet's list) and one floor is moved by a script: every crate still falls,
+// lands on its own floor and rests there, and the moved floor is found where it is now.
+TEST_F(MotionTest, BodiesAmongStillCollidersThatGoStillFallAndLand) {
+    struct Case {
+        const char* name;
+        std::vector<int> gone;  // pillars destroyed, by the order they joined
+    };
+    const std::vector<Case> cases = {
+        {"none", {}}, {"the first", {0}}, {"the last", {5}}, {"every other", {0, 2, 4}}, {"all", {5, 0, 3, 1, 4, 2}}};
+    for (const Case& c : cases) {
+        std::vector<GameObject*> pillars, floors, crates;
+        for (int i = 0; i < 6; ++i) {
+            const float x = 10.0f * static_cast<float>(i);
+            pillars.push_back(Box("Pillar", Vector3(x, 0, 50), Vector3(1, 20, 1)));
+            floors.push_back(Box("Floor", Vector3(x, 0, 0), Vector3(4, 1, 4)));
+            GameObject* crate = Box("Crate", Vector3(x, 3, 0), Vector3::one);
+            Body(crate, true);
+            crates.push_back(crate);
+        }
+        world.Step(1);
+        for (int i : c.gone) {
+            Object::Destroy(pillars[static_cast<std::size_t>(i)]);
+            pillars[static_cast<std::size_t>(i)] = nullptr;
+        }
+        floors[2]->transform()->SetPosition(Vector3(20, -1, 0));
+        world.Step(100);
+        for (std::size_t i = 0; i < crates.size(); ++i) {
+            const float floorTop = i == 2 ? -0.5f : 0.5f;
+            EXPECT_NEAR(At(crates[i]).y, floorTop + 0.5f, 0.05f) << c.name << ", crate " << i;
+            EXPECT_EQ(Log(crates[i]).Count("Hit Floor"), 1) << c.name << ", crate " << i;
+        }
+        const auto hit = Physics::Raycast(Vector3(20, 10, 1.5f), Vector3::down);
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_EQ(hit->collider->gameObject(), floors[2]) << c.name;
+        EXPECT_NEAR(hit->distance, 10.5f, 1e-3f) << c.name;
+        for (GameObject* o : pillars) {
+            if (o) Object::Destroy(o);
+        }
+        for (GameObject* o : floors) Object::Destroy(o);
+        for (GameObject* o : crates) Object::Destroy(o);
+        world.Step(1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
