@@ -598,20 +598,17 @@ void PhysicsBodies::WritePose(BodyState& body) {
     const btTransform& pose = body.body->getWorldTransform();
     const Vector3 p = From(pose.getOrigin());
     if (body.rayStepped && !body.rayTurned) return WritePosition(body, p);
-    Transform* t = body.transform;
-    t->SetPositionAndRotation(p, From(pose.getRotation()));
-    t->hasChanged = false;
-    body.position = t->position();
-    body.rotation = t->rotation();
-    if (!body.partsOnOwnObject) {
-        for (ColliderState* part : body.parts) part->transform->hasChanged = false;
-    }
-    for (ColliderState* trigger : body.triggers) trigger->transform->hasChanged = false;
+    body.transform->SetPositionAndRotation(p, From(pose.getRotation()));
+    PoseWritten(body);
 }
 
 void PhysicsBodies::WritePosition(BodyState& body, const Vector3& p) {
+    body.transform->SetPosition(p);
+    PoseWritten(body);
+}
+
+void PhysicsBodies::PoseWritten(BodyState& body) {
     Transform* t = body.transform;
-    t->SetPosition(p);
     t->hasChanged = false;
     body.position = t->position();
     body.rotation = t->rotation();

@@ -59,6 +59,8 @@ public:
     const std::vector<std::unique_ptr<ColliderState>>& colliders() const { return colliders_; }
 
 private:
+    // After either write: the transform, the body's copy of it and its parts' and triggers' flags in step.
+    static void PoseWritten(BodyState& body);
     using Event = ContactEvents::Event;
 
     static BodyState* FindBodyOf(const Collider& collider);
