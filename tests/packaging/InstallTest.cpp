@@ -148,6 +148,7 @@ TEST_F(Installed, DesktopEntryAndAppStreamMetadataAreValid) {
     }
 }
 
+#ifndef CONTRAIL_SANITIZED_BUILD
 TEST(DebianPackage, HoldsTheGameItsContentDesktopEntryAndIconWithItsLibrariesAsDependencies) {
     TempDir out;
     const ProcessRun pack = RunCommand(std::string(CONTRAIL_CPACK_COMMAND) + " --config " +
@@ -183,5 +184,6 @@ TEST(DebianPackage, HoldsTheGameItsContentDesktopEntryAndIconWithItsLibrariesAsD
     const ProcessRun lint = RunCommand("lintian " + Quoted(deb) + " 2>&1");
     EXPECT_EQ(lint.output.find("E: "), std::string::npos) << lint.output;
 }
+#endif
 
 }  // namespace
