@@ -108,22 +108,24 @@ void Mesh::ShareCorners() {
     MarkChanged();
 }
 
-void Mesh::RecalculateBounds() {
-    if (vertices.empty()) {
-        boundsCentre_ = Vector3::zero;
-        boundsRadius_ = 0;
-        return;
+void Mesh::RecalculateBounds() { boundsRadius_ = BoundingSphere(vertices, 0, boundsCentre_); }
+
+float Mesh::BoundingSphere(const std::vector<MeshVertex>& vertices, std::size_t first, Vector3& centre) {
+    if (first >= vertices.size()) {
+        centre = Vector3::zero;
+        return 0;
     }
-    Vector3 low = vertices.front().position;
+    Vector3 low = vertices[first].position;
     Vector3 high = low;
-    for (const MeshVertex& v : vertices) {
-        low = Vector3::Min(low, v.position);
-        high = Vector3::Max(high, v.position);
+    for (std::size_t i = first; i < vertices.size(); ++i) {
+        low = Vector3::Min(low, vertices[i].position);
+        high = Vector3::Max(high, vertices[i].position);
     }
-    boundsCentre_ = (low + high) * 0.5f;
+    centre = (low + high) * 0.5f;
     float radius2 = 0;
-    for (const MeshVertex& v : vertices) radius2 = std::max(radius2, (v.position - boundsCentre_).sqrMagnitude());
-    boundsRadius_ = std::sqrt(radius2);
+    for (std::size_t i = first; i < vertices.size(); ++i)
+        radius2 = std::max(radius2, (vertices[i].position - centre).sqrMagnitude());
+    return std::sqrt(radius2);
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     // Operations
     void Clear();
     void RecalculateBounds();
+    // The sphere about the middle of their box that holds vertices [first, end): its radius, and its
+    // centre in centre (zero and the origin for none).
+    static float BoundingSphere(const std::vector<MeshVertex>& vertices, std::size_t first, Vector3& centre);
     // Welds corners that faces share, as few vertices as keep each face's last vertex its own look
     // (normal and colour): a box of separate faces comes to 8 to 14 vertices instead of 36. Faces keep
     // their winding and order.

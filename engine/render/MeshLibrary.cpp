@@ -21,21 +21,6 @@ void AppendKey(std::string& key, const void* data, std::size_t size) {
     key.append(static_cast<const char*>(data), size);
 }
 
-// Radius of the sphere about the middle of their box that holds vertices [first, end).
-float SpanRadius(const std::vector<MeshVertex>& vertices, std::size_t first) {
-    if (first >= vertices.size()) return 0;
-    Vector3 low = vertices[first].position, high = low;
-    for (std::size_t i = first; i < vertices.size(); ++i) {
-        low = Vector3::Min(low, vertices[i].position);
-        high = Vector3::Max(high, vertices[i].position);
-    }
-    const Vector3 middle = (low + high) * 0.5f;
-    float radius = 0;
-    for (std::size_t i = first; i < vertices.size(); ++i)
-        radius = std::max(radius, (vertices[i].position - middle).magnitude());
-    return radius;
-}
-
 }  // namespace
 
 const std::shared_ptr<const Mesh>& MeshLibrary::Missing() {
@@ -54,7 +39,8 @@ const std::shared_ptr<const Mesh>& MeshLibrary::Missing() {
 
 std::string MeshLibrary::BuildParts(const std::vector<MeshPart>& parts, Mesh& mesh) {
     float largestCurve = 0;
-    auto add = [&](Mesh& into, int segments, int rings) {
+    // The near pass also measures the curved parts.
+    auto add = [&](Mesh& into, int segments, int rings, bool measure) {
         MeshBuilder builder(into);
         builder.SetCurveDetail(segments, rings);
         std::string unknown;
@@ -63,19 +49,21 @@ std::string MeshLibrary::BuildParts(const std::vector<MeshPart>& parts, Mesh& me
             builder.SetColor(PartColor(part));
             const std::size_t first = into.vertices.size();
             if (!builder.AddShape(part.shape) && unknown.empty()) unknown = part.shape;
-            if (MeshBuilder::IsCurved(part.shape))
-                largestCurve = std::max(largestCurve, SpanRadius(into.vertices, first));
+            if (measure && MeshBuilder::IsCurved(part.shape)) {
+                Vector3 centre;
+                largestCurve = std::max(largestCurve, Mesh::BoundingSphere(into.vertices, first, centre));
+            }
         }
         return unknown;
     };
-    const std::string unknown = add(mesh, MeshBuilder::kNearSegments, MeshBuilder::kNearRings);
+    const std::string unknown = add(mesh, MeshBuilder::kNearSegments, MeshBuilder::kNearRings, true);
     mesh.ShareCorners();
     mesh.RecalculateBounds();
     mesh.MarkChanged();
     if (largestCurve > 0 && unknown.empty()) {
         auto far = std::make_shared<Mesh>();
         far->name = mesh.name + " far";
-        add(*far, MeshBuilder::kFarSegments, MeshBuilder::kFarRings);
+        add(*far, MeshBuilder::kFarSegments, MeshBuilder::kFarRings, false);
         far->ShareCorners();
         far->CopyBounds(mesh);
         mesh.far = std::move(far);
