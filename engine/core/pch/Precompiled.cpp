@@ -1,0 +1,1 @@
+// Builds the precompiled header that the engine's and the game's libraries reuse.
