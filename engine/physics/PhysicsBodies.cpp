@@ -488,8 +488,9 @@ void PhysicsBodies::SyncFromTransforms(const StepTime* time) {
         if (state && !state->failed && c->isTrigger != state->trigger) joining_.emplace_back(c);
     }
     flipped_.clear();
-    for (auto& up : bodies_) {
-        BodyState& body = *up;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(bodies_, i);
+        BodyState& body = *bodies_[i];
         if (!body.inWorld) continue;
         ApplyBodyFields(body);
         if (!body.inWorld) continue;
@@ -619,8 +620,9 @@ void PhysicsBodies::PoseWritten(BodyState& body) {
 }
 
 void PhysicsBodies::WriteBack() {
-    for (auto& up : bodies_) {
-        BodyState& body = *up;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(bodies_, i);
+        BodyState& body = *bodies_[i];
         if (body.poseWritten) {
             body.poseWritten = false;
             continue;
