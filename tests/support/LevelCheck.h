@@ -12,4 +12,7 @@ namespace testing_support {
 // ("Enemy Spawned", "Hit enemy") is Info and passes.
 std::vector<std::string> DiagnosticLines(const engine::BufferLogSink& log);
 
+// Lines one under another, for a failed check's message.
+std::string Joined(const std::vector<std::string>& lines);
+
 }  // namespace testing_support

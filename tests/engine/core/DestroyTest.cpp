@@ -143,20 +143,20 @@ TEST(Destroy, CallbacksRunOnceHoweverTheObjectsAreDestroyedTogether) {
     }
 }
 
-struct DelayCase {
+struct DestroyDelayCase {
     const char* what;
     bool destroyComponent;
     int pausedFrames;  // frames at time scale 0 right after the call
 };
 
 TEST(Destroy, DelayedDestroyWaitsOnTheScaledClock) {
-    const std::vector<DelayCase> cases = {
+    const std::vector<DestroyDelayCase> cases = {
         {"object", false, 0},
         {"object, paused for a while", false, 120},
         {"component", true, 0},
         {"component, paused for a while", true, 120},
     };
-    for (const DelayCase& c : cases) {
+    for (const DestroyDelayCase& c : cases) {
         SCOPED_TRACE(c.what);
         TestWorld w;
         Trace().clear();

@@ -33,6 +33,7 @@
 using namespace engine;
 using game::MissionInfo;
 using testing_support::DiagnosticLines;
+using testing_support::Joined;
 using testing_support::TestWorld;
 
 namespace {
@@ -58,12 +59,6 @@ const Battle kBattles[] = {
 };
 
 void PrintTo(const Battle& b, std::ostream* os) { *os << b.scene; }
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return all;
-}
 
 GameObject* ThePlayer() {
     auto* marker = Object::FindObjectOfType<game::PlayerManager>();

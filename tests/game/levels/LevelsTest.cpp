@@ -27,15 +27,10 @@
 
 using namespace engine;
 using testing_support::DiagnosticLines;
+using testing_support::Joined;
 using testing_support::TestWorld;
 
 namespace {
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return all;
-}
 
 std::vector<GameObject*> Named(const std::vector<GameObject*>& objects, const std::string& name) {
     std::vector<GameObject*> found;
