@@ -4,7 +4,6 @@
 
 #include "engine/core/CloneContext.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Prefetch.h"
 #include "engine/core/Scratch.h"
 #include "engine/core/TypeInfo.h"
 
@@ -229,10 +228,6 @@ void World::RunList(ListKind kind) {
     auto& list = lists_[kind];
     const std::size_t count = list.size();  // added this frame: called from the next frame on
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count && list[i + kPrefetchAhead]) Prefetch(list[i + kPrefetchAhead]);
-        if (i + kPrefetchAhead / 2 < count && list[i + kPrefetchAhead / 2]) {
-            Prefetch(list[i + kPrefetchAhead / 2]->gameObject_);
-        }
         Behaviour* b = list[i];
         if (!b || !b->enabled_ || !b->started_ || !b->gameObject_->activeInHierarchy_) continue;
         switch (kind) {

@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Prefetch.h"
-#include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
@@ -52,18 +50,5 @@ struct BodyState {
     btVector3 pendingForce{0, 0, 0};  // forces survive a rebuild within a step
     btVector3 pendingTorque{0, 0, 0};
 };
-
-// A pass over the bodies asks for the body kPrefetchAhead turns on, and for what the body half as far
-// on points to: its fields, its transform and its Bullet body's motion.
-template <typename List>
-void PrefetchBodies(const List& bodies, std::size_t i) {
-    if (i + kPrefetchAhead < bodies.size()) Prefetch(&*bodies[i + kPrefetchAhead]);
-    if (i + kPrefetchAhead / 2 < bodies.size()) {
-        const BodyState& next = *bodies[i + kPrefetchAhead / 2];
-        if (next.rigidbody) Prefetch(&next.rigidbody->mass);
-        if (next.transform) Prefetch(&next.transform->hasChanged);
-        if (next.body) Prefetch(&next.body->getLinearVelocity());
-    }
-}
 
 }  // namespace engine

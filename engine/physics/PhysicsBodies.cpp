@@ -488,9 +488,8 @@ void PhysicsBodies::SyncFromTransforms(const StepTime* time) {
         if (state && !state->failed && c->isTrigger != state->trigger) joining_.emplace_back(c);
     }
     flipped_.clear();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchBodies(bodies_, i);
-        BodyState& body = *bodies_[i];
+    for (auto& up : bodies_) {
+        BodyState& body = *up;
         if (!body.inWorld) continue;
         ApplyBodyFields(body);
         if (!body.inWorld) continue;
@@ -620,9 +619,8 @@ void PhysicsBodies::PoseWritten(BodyState& body) {
 }
 
 void PhysicsBodies::WriteBack() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchBodies(bodies_, i);
-        BodyState& body = *bodies_[i];
+    for (auto& up : bodies_) {
+        BodyState& body = *up;
         if (body.poseWritten) {
             body.poseWritten = false;
             continue;

@@ -266,10 +266,7 @@ void RayStepper::Step(float seconds, bool settled) {
         still_.Clear();  // built again at the next look-up
     }
     contacts_.clear();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchBodies(bodies_, i);
-        StepBody(*bodies_[i], shots_[i], seconds);
-    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) StepBody(*bodies_[i], shots_[i], seconds);
 }
 
 // A plain motion (no spin, damping, force or torque) integrates as Bullet would from what it keeps,
